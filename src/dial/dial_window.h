@@ -1,0 +1,207 @@
+// The dial window TMDIChild: the midpoint list of one file, the harmonic listing, the dial
+// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels and
+// activation are defined in src/hits.
+#pragma once
+
+#include <QFont>
+#include <QWidget>
+#include <string>
+
+#include "dial/dial_state.h"
+#include "dial/listing.h"
+#include "ui/child_window.h"
+#include "ui/lines_model.h"
+#include "ui/platform.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class TMainForm;
+
+class TMDIChild : public QWidget, public ui::ChildWindow {
+public:
+    TMDIChild(TMainForm& frame, dial::DialState& state, ui::Platform& platform,
+              QWidget* parent = nullptr);
+    ~TMDIChild() override;
+
+    QList<QMenu*> childMenus() const override;
+    void activated() override { FormActivate(); }
+
+    // The caption shown on the window's title bar.
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // --- the harmonic listing, writing into ListBox1, Memo1 and Edit2
+    void ProcessData(double zo, int hn, int& Point);
+    void ProcessData1(double zo, int hn, int& Point);
+
+    // --- creation, loading, closing
+    void FormCreate();
+    void Open1Click();
+    void FormClose();
+    void FormShow();
+    void FormActivate();
+
+    // --- dial controls
+    void SpinEdit1Change();
+    void ScrollBar1Change();
+    void Button1Click();  // +Degree
+    void Button2Click();  // -Degree
+    void Button3Click();  // +Sign
+    void Button4Click();  // -Sign
+    void Button5Click();  // Reset
+    // Sets the scroll bar (clamped to 0..360); when the value changes its change handler runs
+    // at once, and a failure in it travels to the caller.
+    void setScrollBarPosition(long long value);
+    // Sets the spin edit (clamped to 1..32); when the value changes its change handler runs.
+    void setSpinEditValue(int value);
+
+    // --- pictures and the scratch pad
+    void ListBox1Click();
+    void ListBox2Click();
+    void Close1Click();  // "&Save"
+    void Copy1Click();
+    void Cut1Click();
+    void Paste1Click();
+    void SelectAll1Click();
+    void ClearScPad1Click();
+    void appendPad(const std::string& line);
+    void appendPad(const ui::Lines& lines);
+    ui::Lines padLines() const;
+    void setPadLines(const ui::Lines& lines);
+
+    // --- transit hits (context menu and "Transit" submenu)
+    void Sun1Click();
+    void Moon1Click();
+    void Mercury1Click();
+    void Venus1Click();
+    void Mars1Click();
+    void Jupiter1Click();
+    void Saturn1Click();
+    void Uranus1Click();
+    void Neptune1Click();
+    void Pluto1Click();
+    void NodeClick();
+    void Sun2Click();
+    void Moon2Click();
+    void Mercury2Click();
+    void Venus2Click();
+    void Mars2Click();
+    void Jupiter2Click();
+    void Sarurn1Click();
+    void Uranus2Click();
+    void Neptune2Click();
+    void Pluto2Click();
+    void Node1Click();
+    void AllPlanets1Click();
+
+    // --- progressed chart and progressed hits
+    void Loadprogressedchartdata1Click();
+    void AllProgressedplanets1Click();
+    void Sun3Click();
+    void Moon3Click();
+    void Mercury3Click();
+    void Venus3Click();
+    void Mars3Click();
+    void Jupiter3Click();
+    void Saturn2Click();
+    void Uranus3Click();
+    void Neptune3Click();
+    void Pluto3Click();
+    void Node2Click();
+
+    // --- panels, strength, keywords
+    void Panel11Click();
+    void Panel21Click();
+    void Panel31Click();
+    void Panel41Click();
+    void Showtodaysstrength1Click();
+    void Keywords1Click();
+
+    // --- controls (named as the form names them)
+    QFrame* Panel1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QFrame* Panel3 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QFrame* Panel5 = nullptr;
+    QFrame* Panel6 = nullptr;
+    QFrame* Panel7 = nullptr;
+    QFrame* Panel8 = nullptr;
+    QLabel* Label1 = nullptr;  // "Harmonic "
+    QLabel* Label2 = nullptr;  // the midpoint file of this window
+    QLabel* Label3 = nullptr;  // "Planetary Pictures (Scratch Pad)"
+    QLabel* Label4 = nullptr;  // "Scroll Entire Zodiac"
+    QLabel* Label5 = nullptr;  // "Total Points"
+    QLabel* Label6 = nullptr;  // the transit file chosen in this window
+    QLabel* Label7 = nullptr;  // "Harmonic Groupings" (on Panel7)
+    QListView* ListBox1 = nullptr;
+    QListView* ListBox2 = nullptr;
+    QListView* ListBox3 = nullptr;  // the event list, hidden until shown
+    ui::LinesModel* ListBox1Items = nullptr;
+    ui::LinesModel* ListBox2Items = nullptr;
+    ui::LinesModel* ListBox3Items = nullptr;
+    QLineEdit* Edit2 = nullptr;  // "Total Points"
+    QGroupBox* GroupBox1 = nullptr;  // "Loaded Files"
+    QLabel* Label10 = nullptr;  // "Progressed chart data"
+    QLineEdit* Edit5 = nullptr;
+    QSpinBox* SpinEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+
+    // --- menus of the window, merged into the frame's menu bar while it is active
+    QMenu* File1 = nullptr;      // "&File"
+    QMenu* Edit1 = nullptr;      // "&Edit"
+    QMenu* Hitsby1 = nullptr;    // "&Hits by..."
+    QMenu* Ephemeris2 = nullptr; // "E&phemeris"
+    QMenu* Display1 = nullptr;   // "Display"
+    QMenu* PopupMenu1 = nullptr; // the context menu
+    QAction* Open1 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* Keywords1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* SelectAll1 = nullptr;
+    QAction* ClearScPad1 = nullptr;
+
+    dial::DialState& state() { return state_; }
+    ui::Platform& platform() { return platform_; }
+    TMainForm& frame() { return frame_; }
+
+    // The pad's font, also used on paper.
+    static QFont padFont();
+
+private:
+    void buildControls();
+    void buildMenus();
+    // The hit menus, the progressed load, the panels and strength (defined in src/hits).
+    void buildHitMenus();
+    void buildDisplayMenus();
+    // Puts a listing's output into the controls; partial output after a failure too.
+    void showListing(const dial::ListingOutput& out);
+    void runListing(bool everyPicture, double zo, int hn, int& Point);
+    void stepDial(double step, bool clearResults);
+    void transitContextHit(int planet, const char* header);
+    void transitSubmenuHit(int planet);
+    void progressedSubmenuHit(int planet);
+    // Adds a menu item with its handler connected through the guard.
+    QAction* addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
+                     const QKeySequence& shortcut = {});
+
+    TMainForm& frame_;
+    dial::DialState& state_;
+    ui::Platform& platform_;
+};

@@ -1,0 +1,114 @@
+// The frame window TMainForm: speed bar, child-window area, banner and status line, the "&Dial"
+// and "&Window" menus, the dial limit, the enabling rule and the frame's commands on the active
+// child window.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "dial/dial_state.h"
+#include "ui/platform.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolButton;
+class QWidget;
+class TMDIChild;
+class Tkw;
+
+class TMainForm : public QMainWindow {
+public:
+    static constexpr int Dial = 3;
+
+    explicit TMainForm(ui::Platform& platform, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- the child windows
+    int MDIChildCount() const;
+    QWidget* activeChild() const;       // the active child's content, or null
+    TMDIChild* activeDial() const;      // the active child when it is a dial window
+    Tkw* activeKeywordWindow() const;   // the active child when it is a keyword window
+    QMdiSubWindow* addChild(QWidget* content, const QString& caption);
+    TMDIChild* CreateMDIChild(const QString& name);
+    Tkw* openKeywordWindow();
+    QMdiArea* mdiArea() const { return ClientArea; }
+
+    // --- commands
+    void FileNewItemClick();
+    void SpeedButton7Click() { FileNewItemClick(); }
+    void FileCloseItemClick();
+    void FileExitItemClick();
+    void SpeedButton6Click();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void UpdateMenuItems();
+    void ShowHint(const QString& hint);
+
+    void OpenBtnClick();
+    void SaveBtnClick();
+    void CutBtnClick();
+    void CopyBtnClick();
+    void PasteBtnClick();
+    void SpeedButton1Click();  // "kw"
+    void SpeedButton2Click();  // "Tr"
+    void SpeedButton3Click();  // "Pad"
+    void SpeedButton4Click() { Print1Click(); }
+    void Print1Click();
+
+    dial::DialState& state() { return *state_; }
+    ui::Platform& platform() { return platform_; }
+
+    // --- controls
+    QWidget* SpeedPanel = nullptr;
+    QToolButton* SpeedButton7 = nullptr;  // "New"
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* CutBtn = nullptr;
+    QToolButton* CopyBtn = nullptr;
+    QToolButton* PasteBtn = nullptr;
+    QToolButton* SpeedButton1 = nullptr;  // "kw"
+    QToolButton* SpeedButton2 = nullptr;  // "Tr"
+    QToolButton* SpeedButton3 = nullptr;  // "Pad"
+    QToolButton* SpeedButton4 = nullptr;  // print
+    QToolButton* SpeedButton6 = nullptr;  // exit
+    QMdiArea* ClientArea = nullptr;
+    QWidget* Panel3 = nullptr;  // banner
+    QWidget* Panel1 = nullptr;  // status bar
+    QLabel* StatusLine = nullptr;
+
+    QMenu* File1 = nullptr;    // "&Dial"
+    QMenu* Window1 = nullptr;  // "&Window"
+    QAction* FileNewItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QAction* Print1 = nullptr;
+    QAction* FileExitItem = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void createSpeedBar();
+    void createMenus();
+    void createBanner();
+    void createStatusBar();
+    void subWindowActivated(QMdiSubWindow* sub);
+    void mergeMenus(QWidget* child);
+    void rebuildWindowMenu();
+    QToolButton* addSpeedButton(const QString& caption, const QString& hint,
+                                void (TMainForm::*handler)());
+
+    ui::Platform& platform_;
+    std::unique_ptr<dial::DialState> state_;
+    QList<QAction*> mergedMenus_;
+    bool tearingDown_ = false;
+};

@@ -1,0 +1,20 @@
+// What the frame needs of a child window: the menus to merge into its menu bar while the child
+// is active, and the step the child runs each time it becomes the active window.
+#pragma once
+
+#include <QList>
+
+class QMenu;
+
+namespace ui {
+
+class ChildWindow {
+public:
+    virtual ~ChildWindow() = default;
+    // Menus shown between the frame's "&Dial" and "&Window" while this child is active.
+    virtual QList<QMenu*> childMenus() const = 0;
+    // Runs when the child is shown and every time it becomes the active child.
+    virtual void activated() {}
+};
+
+}  // namespace ui

@@ -1,0 +1,20 @@
+// The one failure type of the program: a platform message such as "Cannot open file x".
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace ui {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The platform's messages, built in one place so that every caller words them alike.
+std::string cannotOpenFile(const std::string& name);    // "Cannot open file " + name
+std::string cannotCreateFile(const std::string& name);  // "Cannot create file " + name
+inline constexpr const char* kIndexOutOfBounds = "List index out of bounds";
+inline constexpr const char* kLineTooLong = "Line too long";
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+// The scripted back end of the platform: answers dialogs from queues and records everything
+// that was asked, so that window tests run without a person in front of the screen.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "ui/platform.h"
+
+namespace ui {
+
+class ScriptedPlatform : public Platform {
+public:
+    struct PrintedLine {
+        QString text;
+        QString fontFamily;
+        int pixelSize;  // -1 where the font was set in points
+    };
+    struct PrintedJob {
+        std::vector<PrintedLine> lines;
+        bool finished = false;
+    };
+
+    // Answers, taken front first; an empty queue answers as a cancel.
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<bool> printAnswers;
+
+    // What was asked.
+    std::vector<FileDialog> openAsked;
+    std::vector<FileDialog> saveAsked;
+    int printAsked = 0;
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+    std::vector<PrintedJob> printed;
+
+    std::string date = "22/12/2026";
+    unsigned seed = 12345;
+
+    std::optional<std::string> openFile(const FileDialog& dialog) override;
+    std::optional<std::string> saveFile(const FileDialog& dialog) override;
+    std::unique_ptr<PrintJob> print() override;
+    void message(const std::string& text) override { messages.push_back(text); }
+    void errorBox(const std::string& text) override { errors.push_back(text); }
+    std::string shortDate() override { return date; }
+    unsigned randomSeed() override { return seed; }
+};
+
+}  // namespace ui

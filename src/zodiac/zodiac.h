@@ -1,0 +1,52 @@
+// The zodiac core: sign tables, position texts to longitudes and back, the field value rule,
+// rounding, and the body tables. Pure functions, no state, no Qt.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zodiac {
+
+struct Sign {
+    const char* name;   // three-letter name, "Ari"
+    const char* code;   // two-letter code, "Ar" ("Cn" for Cancer, "Sc", "Sg")
+};
+extern const std::array<Sign, 12> kSigns;
+
+// The value of a numeric field: leading blanks skipped, then the whole rest must be a decimal
+// number (optional sign, digits, optional point and digits, optional exponent); else 0.
+double fieldValue(std::string_view field);
+
+// Longitude of the three-letter position in a line. Modes: 0 (":" at 5, position at 7..13),
+// 1 (no colon, degrees 16..17, sign exactly at 18..20, minutes 21..22), 2 (":" at 70, position
+// at 72..78). The result is not reduced. With the required colon missing, no sign name in its
+// place, or another mode, the value is 0, as a bad field reads 0.
+double SigToDeg(std::string_view st, int sw);
+
+// The three-letter sign name of a longitude. Values from 360 up and from -30 down take the
+// sign of the longitude reduced into 0 up to under 360 (360 gives "Ari").
+std::string DegToSig(double deg);
+
+// A two-letter cell such as "10Cp20" to its longitude; none when the cell holds no sign code.
+std::optional<double> cellToDeg(std::string_view cell);
+
+// Whole-degree rounding, halves to the even neighbour (14.5 -> 14, 15.5 -> 16). A real.
+double Round(double x);
+// Toward zero, as an integer / as a real.
+long long Trunc(double x);
+double Int(double x);
+
+// Bodies by planet number 1..11 (Sun .. Node); Ascendant and Midheaven have no number.
+struct Body {
+    int number;              // 1..11, 0 for Ascendant and Midheaven
+    const char* name;        // "Sun", "Moon", "Mercury", ... "Node", "Ascendant", "Midheaven"
+    int chartLine;           // 1-based line of a chart file (4..14; Asc 4, Mid 13)
+    const char* fourLetter;  // "Sun", "Moon", "Merc", ...
+    const char* searchName;  // the pair finder's: "Sun", "Moon", "Mer", ... "Midheaven"
+};
+extern const std::array<Body, 13> kBodies;  // planet numbers 1..11, then Asc, Mid
+const Body& planet(int number);              // 1..11
+
+}  // namespace zodiac
