@@ -1,1 +1,506 @@
-// in progress
+#include "dial/dial_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "dial/file_names.h"
+#include "dial/midpoint_file.h"
+#include "ui/guard.h"
+#include "zodiac/zodiac.h"
+
+namespace {
+
+constexpr const char* kMidpointFilter =
+    "Midpoint Aspect Data|*.mxf|Midpoint List|*.m|Chart Files|*.chf|Aspect Data|*.txt";
+
+QFrame* makePanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::StyledPanel);
+    return panel;
+}
+
+// The greeting a new scratch pad starts with.
+const char* const kGreeting[] = {
+    "Welcome to ZEVA, the midpoint dial.",
+    "Click a midpoint under Harmonic Groupings to see its block,",
+    "then click its lines to write planetary pictures here.",
+    "==============================",
+    "",
+};
+
+}  // namespace
+
+TMDIChild::TMDIChild(TMainForm& frame, dial::DialState& state, ui::Platform& platform,
+                     QWidget* parent)
+    : QWidget(parent), frame_(frame), state_(state), platform_(platform) {
+    buildControls();
+    buildMenus();
+    // The context menu is attached and the data-file label set before any loading, so that the
+    // window is usable whatever its creation meets.
+    Label2->setText(QStringLiteral("transit.mxf"));
+    ui::runGuarded(platform_, [this] { FormCreate(); });
+}
+
+TMDIChild::~TMDIChild() {
+    // The menus live outside the widget tree while they are merged into the frame's menu bar.
+    delete File1;
+    delete Edit1;
+    delete Hitsby1;
+    delete Ephemeris2;
+    delete Display1;
+    delete PopupMenu1;
+}
+
+QFont TMDIChild::padFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(13);
+    return font;
+}
+
+void TMDIChild::buildControls() {
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(2, 2, 2, 2);
+    root->setSpacing(2);
+
+    // Left column: the midpoint list (or the event list) above the harmonic groupings.
+    Panel1 = makePanel(this);
+    auto* left = new QVBoxLayout(Panel1);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(2);
+
+    Panel5 = makePanel(Panel1);
+    auto* p5 = new QVBoxLayout(Panel5);
+    p5->setContentsMargins(2, 2, 2, 2);
+    Panel8 = makePanel(Panel5);
+    auto* p8 = new QHBoxLayout(Panel8);
+    p8->setContentsMargins(4, 1, 4, 1);
+    Label2 = new QLabel(Panel8);
+    Label6 = new QLabel(Panel8);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    p8->addWidget(Label2, 1);
+    p8->addWidget(Label6, 1);
+    p5->addWidget(Panel8);
+
+    ListBox2 = new QListView(Panel5);
+    ListBox2Items = new ui::LinesModel(ListBox2);
+    ListBox2->setModel(ListBox2Items);
+    ListBox2->setToolTip(QStringLiteral("Click to create planetary pictures"));
+    ListBox2->setUniformItemSizes(true);
+    ListBox3 = new QListView(Panel5);
+    ListBox3Items = new ui::LinesModel(ListBox3);
+    ListBox3->setModel(ListBox3Items);
+    ListBox3->setUniformItemSizes(true);
+    ListBox3->hide();
+    p5->addWidget(ListBox2);
+    p5->addWidget(ListBox3);
+    left->addWidget(Panel5);
+
+    Panel6 = makePanel(Panel1);
+    auto* p6 = new QVBoxLayout(Panel6);
+    p6->setContentsMargins(2, 2, 2, 2);
+    Panel7 = makePanel(Panel6);
+    auto* p7 = new QHBoxLayout(Panel7);
+    p7->setContentsMargins(4, 1, 4, 1);
+    Label7 = new QLabel(QStringLiteral("Harmonic Groupings"), Panel7);
+    p7->addWidget(Label7);
+    p6->addWidget(Panel7);
+    ListBox1 = new QListView(Panel6);
+    ListBox1Items = new ui::LinesModel(ListBox1);
+    ListBox1->setModel(ListBox1Items);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setToolTip(QStringLiteral("Click on the planetary pair hit by transiting planet"));
+    QFont bold = ListBox1->font();
+    bold.setBold(true);
+    ListBox1->setFont(bold);
+    p6->addWidget(ListBox1);
+    left->addWidget(Panel6, 1);
+    root->addWidget(Panel1, 1);
+
+    // Right side: the dial controls above the scratch pad.
+    Panel2 = makePanel(this);
+    auto* right = new QVBoxLayout(Panel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(2);
+
+    Panel3 = makePanel(Panel2);
+    auto* p3 = new QGridLayout(Panel3);
+    p3->setContentsMargins(4, 4, 4, 4);
+    Label1 = new QLabel(QStringLiteral("Harmonic "), Panel3);
+    SpinEdit1 = new QSpinBox(Panel3);
+    SpinEdit1->setRange(1, 32);
+    SpinEdit1->setValue(1);
+    SpinEdit1->setWrapping(false);
+    // The harmonic is stepped only; its text cannot be typed into.
+    if (auto* text = SpinEdit1->findChild<QLineEdit*>()) text->setReadOnly(true);
+    Button1 = new QPushButton(QStringLiteral("+Degree"), Panel3);
+    Button2 = new QPushButton(QStringLiteral("-Degree"), Panel3);
+    Button3 = new QPushButton(QStringLiteral("+Sign"), Panel3);
+    Button4 = new QPushButton(QStringLiteral("-Sign"), Panel3);
+    Button5 = new QPushButton(QStringLiteral("Reset"), Panel3);
+    Label4 = new QLabel(QStringLiteral("Scroll Entire Zodiac"), Panel3);
+    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
+    ScrollBar1->setRange(0, 360);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setPageStep(10);
+    ScrollBar1->setValue(0);
+    Label5 = new QLabel(QStringLiteral("Total Points"), Panel3);
+    Edit2 = new QLineEdit(Panel3);
+    Edit2->setReadOnly(true);
+    Edit2->setMaximumWidth(80);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Loaded Files"), Panel3);
+    auto* loaded = new QGridLayout(GroupBox1);
+    Label10 = new QLabel(QStringLiteral("Progressed chart data"), GroupBox1);
+    Edit5 = new QLineEdit(GroupBox1);
+    Edit5->setReadOnly(true);
+    loaded->addWidget(Label10, 0, 0);
+    loaded->addWidget(Edit5, 1, 0);
+
+    p3->addWidget(Label1, 0, 0);
+    p3->addWidget(SpinEdit1, 0, 1);
+    p3->addWidget(Label5, 0, 3);
+    p3->addWidget(Edit2, 0, 4);
+    p3->addWidget(Button1, 1, 0);
+    p3->addWidget(Button2, 1, 1);
+    p3->addWidget(Button3, 1, 2);
+    p3->addWidget(Button4, 1, 3);
+    p3->addWidget(Button5, 1, 4);
+    p3->addWidget(Label4, 2, 0, 1, 2);
+    p3->addWidget(ScrollBar1, 3, 0, 1, 5);
+    p3->addWidget(GroupBox1, 4, 0, 1, 5);
+    right->addWidget(Panel3);
+
+    Panel4 = makePanel(Panel2);
+    auto* p4 = new QVBoxLayout(Panel4);
+    p4->setContentsMargins(2, 2, 2, 2);
+    Label3 = new QLabel(QStringLiteral("Planetary Pictures (Scratch Pad)"), Panel4);
+    Memo1 = new QPlainTextEdit(Panel4);
+    Memo1->setFont(padFont());
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(false);
+    Memo1->setToolTip(QStringLiteral(
+        "For a personal midpoint analysis of your chart, ask the makers of ZEVA"));
+    for (const char* line : kGreeting) Memo1->appendPlainText(QString::fromUtf8(line));
+    p4->addWidget(Label3);
+    p4->addWidget(Memo1, 1);
+    right->addWidget(Panel4, 1);
+    root->addWidget(Panel2, 1);
+
+    auto& p = platform_;
+    connect(SpinEdit1, &QSpinBox::valueChanged, this, ui::guarded(p, [this] { SpinEdit1Change(); }));
+    connect(ScrollBar1, &QScrollBar::valueChanged, this,
+            ui::guarded(p, [this] { ScrollBar1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, ui::guarded(p, [this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, ui::guarded(p, [this] { Button2Click(); }));
+    connect(Button3, &QPushButton::clicked, this, ui::guarded(p, [this] { Button3Click(); }));
+    connect(Button4, &QPushButton::clicked, this, ui::guarded(p, [this] { Button4Click(); }));
+    connect(Button5, &QPushButton::clicked, this, ui::guarded(p, [this] { Button5Click(); }));
+    connect(ListBox1, &QListView::clicked, this, ui::guarded(p, [this] { ListBox1Click(); }));
+    connect(ListBox2, &QListView::clicked, this, ui::guarded(p, [this] { ListBox2Click(); }));
+}
+
+QAction* TMDIChild::addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
+                            const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this,
+            ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
+    return action;
+}
+
+void TMDIChild::buildMenus() {
+    File1 = new QMenu(QStringLiteral("&File"));
+    Open1 = addItem(File1, QStringLiteral("&Open"), &TMDIChild::Open1Click,
+                    QKeySequence(Qt::CTRL | Qt::Key_O));
+    Close1 = addItem(File1, QStringLiteral("&Save"), &TMDIChild::Close1Click,
+                     QKeySequence(Qt::CTRL | Qt::Key_S));
+    Keywords1 = addItem(File1, QStringLiteral("&Keywords"), &TMDIChild::Keywords1Click,
+                        QKeySequence(Qt::CTRL | Qt::Key_K));
+
+    Edit1 = new QMenu(QStringLiteral("&Edit"));
+    Copy1 = addItem(Edit1, QStringLiteral("&Copy"), &TMDIChild::Copy1Click,
+                    QKeySequence(Qt::CTRL | Qt::Key_C));
+    Cut1 = addItem(Edit1, QStringLiteral("C&ut"), &TMDIChild::Cut1Click,
+                   QKeySequence(Qt::CTRL | Qt::Key_X));
+    Paste1 = addItem(Edit1, QStringLiteral("&Paste"), &TMDIChild::Paste1Click,
+                     QKeySequence(Qt::CTRL | Qt::Key_V));
+    SelectAll1 = addItem(Edit1, QStringLiteral("&Select All"), &TMDIChild::SelectAll1Click,
+                         QKeySequence(Qt::CTRL | Qt::Key_A));
+    ClearScPad1 = addItem(Edit1, QStringLiteral("Clear Sc. Pad"), &TMDIChild::ClearScPad1Click);
+
+    buildHitMenus();
+    buildDisplayMenus();
+    // The context menu's shortcuts act while the focus is anywhere in this window.
+    for (QAction* action : PopupMenu1->actions()) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+}
+
+QList<QMenu*> TMDIChild::childMenus() const {
+    return {File1, Edit1, Hitsby1, Ephemeris2, Display1};
+}
+
+void TMDIChild::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->exec(event->globalPos());
+}
+
+void TMDIChild::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(caption);
+}
+
+QString TMDIChild::caption() const { return windowTitle(); }
+
+bool TMDIChild::eventListVisible() const { return !ListBox3->isHidden(); }
+
+void TMDIChild::setEventListVisible(bool visible) {
+    ListBox3->setVisible(visible);
+    ListBox2->setVisible(!visible);
+}
+
+std::string TMDIChild::midpointFileName() const { return ui::fromShown(Label2->text()); }
+
+// ---------------------------------------------------------------- the listing
+
+void TMDIChild::showListing(const dial::ListingOutput& out) {
+    ListBox1Items->setLines(out.results);
+    appendPad(out.pad);
+}
+
+void TMDIChild::runListing(bool everyPicture, double zo, int hn, int& Point) {
+    dial::ListingOutput out;
+    // The harmonic reaches the listing as its low 16 bits.
+    const int harmonic = static_cast<std::int16_t>(hn);
+    int count = 0;
+    try {
+        count = everyPicture ? dial::ProcessData1(state_, zo, harmonic, out)
+                             : dial::ProcessData(state_, zo, harmonic, eventListVisible(), out);
+    } catch (...) {
+        showListing(out);
+        throw;
+    }
+    showListing(out);
+    Point = count;
+    Edit2->setText(QString::number(count));
+}
+
+void TMDIChild::ProcessData(double zo, int hn, int& Point) { runListing(false, zo, hn, Point); }
+
+void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, zo, hn, Point); }
+
+// ---------------------------------------------------------------- creation and loading
+
+void TMDIChild::FormCreate() {
+    state_.Midp = dial::TZpos{};
+    state_.Midp.degree = 0;
+    setSpinEditValue(4);
+    Label2->setText(QStringLiteral("transit.mxf"));
+    ListBox2Items->loadFromFile("transit.mxf");
+    state_.Midp.degree = 0;
+    state_.Midp.hn = SpinEdit1->value();
+    state_.Midp.loadFromFile("transit.mxf");
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::Open1Click() {
+    ui::FileDialog dialog;
+    dialog.title = "Open Midpoint data, chart data.";
+    dialog.filter = kMidpointFilter;
+    dialog.defaultExt = "mxf";
+    dialog.initialName = "r.mxf";
+    const std::optional<std::string> chosen = platform_.openFile(dialog);
+    if (!chosen) return;
+    const std::string& name = *chosen;
+
+    state_.TChart = dial::TTransit{};
+    if (dial::isChartFileName(name)) {
+        state_.TChart.loadFromFile(name);
+        appendPad("Transit file is : " + name);
+        state_.trFile = name;
+        Label6->setText(ui::showText(name));
+        state_.ChFileSelected = true;
+        return;
+    }
+
+    state_.TChart.loadFromFile(platform_.dataFile("n.chf"));
+    state_.trFile = "n.chf";
+    state_.ChFileSelected = true;
+    Label2->setText(ui::showText(name));
+    setCaption(QStringLiteral("-") + ui::showText(name));
+    appendPad(platform_.shortDate());
+    appendPad("Midpoint data for :" + name);
+    ListBox2Items->loadFromFile(name);
+    dial::TZpos midp;
+    midp.degree = 0;
+    midp.hn = SpinEdit1->value();
+    midp.loadFromFile(name);
+    state_.Midp = std::move(midp);
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+    appendPad("Transit file is : n.chf");
+}
+
+void TMDIChild::FormClose() {
+    // The window is freed when it closes; the shared dial state keeps what loading left there.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    } else {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- dial controls
+
+void TMDIChild::setScrollBarPosition(long long value) {
+    const int position = static_cast<int>(std::clamp<long long>(value, 0, 360));
+    if (position == ScrollBar1->value()) return;
+    {
+        const QSignalBlocker blocker(ScrollBar1);
+        ScrollBar1->setValue(position);
+    }
+    ScrollBar1Change();
+}
+
+void TMDIChild::setSpinEditValue(int value) {
+    const int harmonic = std::clamp(value, 1, 32);
+    if (harmonic == SpinEdit1->value()) return;
+    {
+        const QSignalBlocker blocker(SpinEdit1);
+        SpinEdit1->setValue(harmonic);
+    }
+    SpinEdit1Change();
+}
+
+void TMDIChild::SpinEdit1Change() {
+    state_.Midp.hn = SpinEdit1->value();
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::ScrollBar1Change() {
+    state_.Midp.degree = ScrollBar1->value();
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::stepDial(double step, bool clearResults) {
+    if (clearResults) ListBox1Items->clear();
+    double& degree = state_.Midp.degree;
+    degree += step;
+    if (step > 0 && degree >= 360) degree -= 360;
+    if (step < 0 && degree < 0) degree += 360;
+    setScrollBarPosition(zodiac::Trunc(degree));
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::Button1Click() { stepDial(1, false); }
+void TMDIChild::Button2Click() { stepDial(-1, false); }
+void TMDIChild::Button3Click() { stepDial(30, false); }
+void TMDIChild::Button4Click() { stepDial(-30, true); }
+
+void TMDIChild::Button5Click() {
+    state_.Midp.degree = 0;
+    state_.Midp.hn = SpinEdit1->value();
+    setScrollBarPosition(0);
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+    ListBox2Items->clear();
+}
+
+// ---------------------------------------------------------------- pictures and the pad
+
+void TMDIChild::ListBox1Click() {
+    if (eventListVisible()) setEventListVisible(false);
+    ListBox2Items->clear();
+    const QModelIndex current = ListBox1->currentIndex();
+    if (!current.isValid()) return;
+    const long long row = current.row();
+    const std::string text = ListBox1Items->at(row);
+    const ui::Lines& midp = state_.Midp.lines();
+    long long r = dial::lastIndexOf(midp, text);
+    if (r < 0) r = row;
+    ListBox2Items->setLines(dial::blockAt(midp, r));
+}
+
+void TMDIChild::ListBox2Click() {
+    const QModelIndex current = ListBox2->currentIndex();
+    if (!current.isValid()) return;
+    appendPad(dial::pictureLine(ListBox2Items->at(current.row())));
+}
+
+void TMDIChild::Close1Click() {
+    ui::FileDialog dialog;
+    dialog.title = "Save Planetary Pictures";
+    const std::optional<std::string> name = platform_.saveFile(dialog);
+    if (!name) return;
+    padLines().saveToFile(*name);
+}
+
+void TMDIChild::Copy1Click() { Memo1->copy(); }
+void TMDIChild::Cut1Click() { Memo1->cut(); }
+void TMDIChild::Paste1Click() { Memo1->paste(); }
+void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
+void TMDIChild::ClearScPad1Click() { Memo1->clear(); }
+
+void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
+
+void TMDIChild::appendPad(const ui::Lines& lines) {
+    if (lines.empty()) return;
+    QStringList shown;
+    shown.reserve(lines.count());
+    for (const std::string& line : lines) shown.append(ui::showText(line));
+    // One append for the lot: a listing may write many lines at once.
+    Memo1->appendPlainText(shown.join(QChar('\n')));
+}
+
+ui::Lines TMDIChild::padLines() const {
+    ui::Lines lines;
+    const QTextDocument* doc = Memo1->document();
+    if (doc->isEmpty()) return lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        lines.add(ui::fromShown(block.text()));
+    }
+    return lines;
+}
+
+void TMDIChild::setPadLines(const ui::Lines& lines) {
+    Memo1->clear();
+    appendPad(lines);
+}
+
+// ---------------------------------------------------------------- activation
+
+void TMDIChild::FormShow() { FormActivate(); }
+
+void TMDIChild::FormActivate() {
+    const double degree = state_.Midp.degree;
+    const std::string name = midpointFileName();
+    if (name.empty()) return;
+    state_.Midp.loadFromFile(name);
+    state_.Midp.degree = degree;
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}

@@ -33,6 +33,7 @@ public:
     ~TMDIChild() override;
 
     QList<QMenu*> childMenus() const override;
+    void shown() override { FormShow(); }
     void activated() override { FormActivate(); }
 
     // The caption shown on the window's title bar.
@@ -183,6 +184,16 @@ public:
 
     // The pad's font, also used on paper.
     static QFont padFont();
+
+    // The event list stands where the midpoint list stands and hides it while visible.
+    bool eventListVisible() const;
+    void setEventListVisible(bool visible);
+    // The name of this window's midpoint file, as Label2 shows it.
+    std::string midpointFileName() const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

@@ -1,1 +1,492 @@
-// in progress
+#include "frame/main_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "dial/dial_window.h"
+#include "dial/file_names.h"
+#include "keywords/keyword_window.h"
+#include "ui/child_window.h"
+#include "ui/guard.h"
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+
+// A hint "short|long" shows the short part as tooltip and the long part in the status line; a
+// hint without a bar is used for both.
+void applyHint(QWidget* widget, const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
+    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+void applyHint(QAction* action, const QString& hint) {
+    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
+    action->setToolTip(bar < 0 ? hint : hint.left(bar));
+    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+}
+
+QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text = Qt::white) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), state_(std::make_unique<dial::DialState>()) {
+    setWindowTitle(QStringLiteral("ZEVA  (ZEVA)"));
+    platform_.setDialogParent(this);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+
+    createMenus();
+    createSpeedBar();
+    ClientArea = new QMdiArea(central);
+    ClientArea->setBackground(QColor(0, 0, 255));
+    ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    createBanner();
+    createStatusBar();
+    layout->addWidget(SpeedPanel);
+    layout->addWidget(ClientArea, 1);
+    layout->addWidget(Panel3);
+    layout->addWidget(Panel1);
+
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
+    UpdateMenuItems();
+}
+
+TMainForm::~TMainForm() {
+    // No more menu updates while the windows are torn down; the children go before the state
+    // they refer to.
+    tearingDown_ = true;
+    disconnect(ClientArea, nullptr, this, nullptr);
+    const QList<QMdiSubWindow*> subs = ClientArea->subWindowList();
+    for (QMdiSubWindow* sub : subs) delete sub;
+    platform_.setDialogParent(nullptr);
+}
+
+// ---------------------------------------------------------------- building
+
+QToolButton* TMainForm::addSpeedButton(const QString& caption, const QString& hint,
+                                       void (TMainForm::*handler)()) {
+    auto* button = new QToolButton(SpeedPanel);
+    button->setText(caption);
+    button->setAutoRaise(false);
+    button->setMinimumSize(28, 26);
+    applyHint(button, hint);
+    connect(button, &QToolButton::clicked, this,
+            ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
+    SpeedPanel->layout()->addWidget(button);
+    return button;
+}
+
+void TMainForm::createSpeedBar() {
+    SpeedPanel = coloured(new QWidget(this), kNavy);
+    SpeedPanel->setFixedHeight(32);
+    auto* bar = new QHBoxLayout(SpeedPanel);
+    bar->setContentsMargins(3, 2, 3, 2);
+    bar->setSpacing(2);
+
+    auto picture = [this](QToolButton* button, const char* theme, QStyle::StandardPixmap fallback) {
+        QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme));
+        if (icon.isNull() && fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(fallback);
+        if (!icon.isNull()) {
+            button->setIcon(icon);
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
+    };
+
+    SpeedButton7 = addSpeedButton(QStringLiteral("New"), QStringLiteral("Open a new dial"),
+                                  &TMainForm::SpeedButton7Click);
+    OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open midpoint or chart data file"),
+                             &TMainForm::OpenBtnClick);
+    picture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    SaveBtn = addSpeedButton(QStringLiteral("Save"), QStringLiteral("Save planetary picture"),
+                             &TMainForm::SaveBtnClick);
+    picture(SaveBtn, "document-save", QStyle::SP_DialogSaveButton);
+    CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TMainForm::CutBtnClick);
+    picture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TMainForm::CopyBtnClick);
+    picture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    PasteBtn = addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"),
+                              &TMainForm::PasteBtnClick);
+    picture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
+                                  &TMainForm::SpeedButton1Click);
+    SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
+                                  &TMainForm::SpeedButton2Click);
+    SpeedButton3 = addSpeedButton(QStringLiteral("Pad"),
+                                  QStringLiteral("Delete the contents of the scratch pad"),
+                                  &TMainForm::SpeedButton3Click);
+    QFont struck = SpeedButton3->font();
+    struck.setStrikeOut(true);
+    SpeedButton3->setFont(struck);
+    SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
+                                  QStringLiteral("Print the contents of the scratch pad"),
+                                  &TMainForm::SpeedButton4Click);
+    picture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    SpeedButton6 = addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit ZEVA"),
+                                  &TMainForm::SpeedButton6Click);
+    picture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    bar->addStretch(1);
+}
+
+void TMainForm::createMenus() {
+    auto item = [this](QMenu* menu, const QString& caption, const QString& hint,
+                       void (TMainForm::*handler)(), const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        if (!hint.isEmpty()) applyHint(action, hint);
+        connect(action, &QAction::triggered, this,
+                ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
+        return action;
+    };
+
+    File1 = menuBar()->addMenu(QStringLiteral("&Dial"));
+    applyHint(File1->menuAction(), QStringLiteral("Dial related commands"));
+    FileNewItem = item(File1, QStringLiteral("&New Dial"), QStringLiteral("Create a new file"),
+                       &TMainForm::FileNewItemClick, QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileCloseItem = item(File1, QStringLiteral("&Close"), QStringLiteral("Close current file"),
+                         &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
+    Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,
+                  QKeySequence(Qt::CTRL | Qt::Key_P));
+    File1->addSeparator();
+    FileExitItem = item(File1, QStringLiteral("E&xit"), QStringLiteral("Exit the application"),
+                        &TMainForm::FileExitItemClick);
+
+    Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
+    applyHint(Window1->menuAction(),
+              QStringLiteral("Window related commands such as Tile and Cascade"));
+    WindowCascadeItem = item(Window1, QStringLiteral("&Cascade"),
+                             QStringLiteral("Arrange windows to overlap"),
+                             &TMainForm::WindowCascadeItemClick);
+    WindowTileItem = item(Window1, QStringLiteral("&Tile"),
+                          QStringLiteral("Arrange windows without overlap"),
+                          &TMainForm::WindowTileItemClick);
+    WindowArrangeItem = item(Window1, QStringLiteral("&Arrange Icons"),
+                             QStringLiteral("Arrange window icons at bottom of main window"),
+                             &TMainForm::WindowArrangeItemClick);
+    WindowMinimizeItem = item(Window1, QStringLiteral("&Minimize All"),
+                              QStringLiteral("Minimize all windows"),
+                              &TMainForm::WindowMinimizeItemClick);
+    connect(Window1, &QMenu::aboutToShow, this, &TMainForm::rebuildWindowMenu);
+}
+
+void TMainForm::createBanner() {
+    Panel3 = coloured(new QWidget(this), kNavy);
+    Panel3->setFixedHeight(44);
+    auto* layout = new QHBoxLayout(Panel3);
+    layout->setContentsMargins(12, 0, 12, 0);
+    auto* caption = new QLabel(QStringLiteral("ZEVA for Windows"), Panel3);
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(30);
+    font.setBold(true);
+    font.setItalic(true);
+    caption->setFont(font);
+    coloured(caption, kNavy, Qt::yellow);
+    layout->addWidget(caption);
+    layout->addStretch(1);
+}
+
+void TMainForm::createStatusBar() {
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(26);
+    auto* layout = new QHBoxLayout(Panel1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    StatusLine = new QLabel(Panel1);
+    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusLine->setIndent(4);
+    coloured(StatusLine, kNavy, Qt::yellow);
+    auto* right = new QWidget(Panel1);
+    right->setFixedWidth(24);
+    layout->addWidget(StatusLine, 1);
+    layout->addWidget(right);
+}
+
+// ---------------------------------------------------------------- hints
+
+void TMainForm::ShowHint(const QString& hint) { StatusLine->setText(hint); }
+
+bool TMainForm::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        ShowHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+    // A closed child is freed later; from its close on it no longer counts.
+    if (e->type() == QEvent::Close) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) closing_.insert(sub);
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------- child windows
+
+int TMainForm::MDIChildCount() const {
+    int count = 0;
+    for (QMdiSubWindow* sub : ClientArea->subWindowList()) {
+        if (!closing_.contains(sub)) ++count;
+    }
+    return count;
+}
+
+QWidget* TMainForm::activeChild() const {
+    QMdiSubWindow* sub = ClientArea->currentSubWindow();
+    if (!sub || closing_.contains(sub)) return nullptr;
+    return sub->widget();
+}
+
+TMDIChild* TMainForm::activeDial() const { return dynamic_cast<TMDIChild*>(activeChild()); }
+
+Tkw* TMainForm::activeKeywordWindow() const { return dynamic_cast<Tkw*>(activeChild()); }
+
+QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
+    QMdiSubWindow* sub = ClientArea->addSubWindow(content);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(caption);
+    content->setWindowTitle(caption);
+    sub->installEventFilter(this);
+    connect(sub, &QObject::destroyed, this, [this, sub] {
+        closing_.remove(sub);
+        if (!tearingDown_) UpdateMenuItems();
+    });
+    if (auto* child = dynamic_cast<ui::ChildWindow*>(content)) {
+        ui::runGuarded(platform_, [child] { child->shown(); });
+    }
+    sub->show();
+    ClientArea->setActiveSubWindow(sub);
+    UpdateMenuItems();
+    return sub;
+}
+
+TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
+    auto* child = new TMDIChild(*this, *state_, platform_);
+    addChild(child, name);
+    child->setCaption(name);
+    return child;
+}
+
+Tkw* TMainForm::openKeywordWindow() {
+    auto* window = new Tkw(platform_);
+    addChild(window, QStringLiteral("Keyword combinations"));
+    return window;
+}
+
+void TMainForm::subWindowActivated(QMdiSubWindow* sub) {
+    if (tearingDown_) return;
+    QWidget* content = sub && !closing_.contains(sub) ? sub->widget() : nullptr;
+    mergeMenus(content);
+    if (auto* child = dynamic_cast<ui::ChildWindow*>(content)) {
+        ui::runGuarded(platform_, [child] { child->activated(); });
+    }
+    UpdateMenuItems();
+}
+
+void TMainForm::mergeMenus(QWidget* content) {
+    for (QAction* action : mergedMenus_) menuBar()->removeAction(action);
+    mergedMenus_.clear();
+    auto* child = dynamic_cast<ui::ChildWindow*>(content);
+    if (!child) return;
+    for (QMenu* menu : child->childMenus()) {
+        if (!menu) continue;
+        menuBar()->insertMenu(Window1->menuAction(), menu);
+        mergedMenus_.append(menu->menuAction());
+    }
+}
+
+void TMainForm::rebuildWindowMenu() {
+    // The fixed items stay; the list of open child windows follows them.
+    const QList<QAction*> actions = Window1->actions();
+    for (QAction* action : actions) {
+        if (action == WindowCascadeItem || action == WindowTileItem ||
+            action == WindowArrangeItem || action == WindowMinimizeItem) {
+            continue;
+        }
+        Window1->removeAction(action);
+        delete action;
+    }
+    const QList<QMdiSubWindow*> subs = ClientArea->subWindowList();
+    if (subs.isEmpty()) return;
+    Window1->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* sub : subs) {
+        if (closing_.contains(sub)) continue;
+        QAction* action = Window1->addAction(
+            QStringLiteral("&%1 %2").arg(number++).arg(sub->windowTitle()));
+        action->setCheckable(true);
+        action->setChecked(sub == ClientArea->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub] {
+            if (ClientArea->subWindowList().contains(sub)) ClientArea->setActiveSubWindow(sub);
+        });
+    }
+}
+
+void TMainForm::UpdateMenuItems() {
+    const bool e = MDIChildCount() > 0;
+    FileCloseItem->setEnabled(e);
+    SaveBtn->setEnabled(e);
+    CutBtn->setEnabled(e);
+    CopyBtn->setEnabled(e);
+    PasteBtn->setEnabled(e);
+    OpenBtn->setEnabled(e);
+    SpeedButton1->setEnabled(e);
+    SpeedButton2->setEnabled(e);
+    SpeedButton3->setEnabled(e);
+    SpeedButton4->setEnabled(e);
+    WindowCascadeItem->setEnabled(e);
+    WindowTileItem->setEnabled(e);
+    WindowArrangeItem->setEnabled(e);
+    WindowMinimizeItem->setEnabled(e);
+}
+
+// ---------------------------------------------------------------- frame commands
+
+void TMainForm::FileNewItemClick() {
+    const int n = MDIChildCount();
+    if (n > Dial) {
+        platform_.message("No more Dials. Please!");
+        return;
+    }
+    CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1));
+}
+
+void TMainForm::FileCloseItemClick() {
+    if (QMdiSubWindow* sub = ClientArea->currentSubWindow()) sub->close();
+}
+
+void TMainForm::FileExitItemClick() { close(); }
+
+void TMainForm::SpeedButton6Click() {
+    if (QMdiSubWindow* sub = ClientArea->currentSubWindow()) {
+        sub->close();
+    } else {
+        close();
+    }
+}
+
+void TMainForm::WindowCascadeItemClick() { ClientArea->cascadeSubWindows(); }
+
+void TMainForm::WindowTileItemClick() { ClientArea->tileSubWindows(); }
+
+void TMainForm::WindowArrangeItemClick() {
+    // Minimised windows are lined up along the bottom of the child-window area.
+    int x = 0;
+    const int bottom = ClientArea->viewport()->height();
+    for (QMdiSubWindow* sub : ClientArea->subWindowList()) {
+        if (!sub->isMinimized()) continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > ClientArea->viewport()->width()) x = 0;
+        sub->move(x, bottom - size.height());
+        x += size.width();
+    }
+}
+
+void TMainForm::WindowMinimizeItemClick() {
+    const QList<QMdiSubWindow*> subs = ClientArea->subWindowList();
+    for (qsizetype i = subs.size() - 1; i >= 0; --i) subs[i]->showMinimized();
+}
+
+void TMainForm::OpenBtnClick() {
+    TMDIChild* dial = activeDial();
+    if (!dial) return;
+    dial->setEventListVisible(false);
+    dial::DialState& s = *state_;
+    const double d = s.Midp.degree;
+
+    ui::FileDialog dialog;
+    dialog.title = "Open Midpoint data, chart data.";
+    dialog.filter = "Midpoint Aspect Data|*.mxf|Midpoint List|*.m|Chart Files|*.chf|Aspect Data|*.txt";
+    dialog.defaultExt = "mxf";
+    dialog.initialName = "r.mxf";
+    const std::optional<std::string> chosen = platform_.openFile(dialog);
+    if (!chosen) return;
+    const std::string& name = *chosen;
+
+    s.TChart = dial::TTransit{};
+    if (dial::isChartFileName(name)) {
+        dial->appendPad(platform_.shortDate());
+        s.TChart.loadFromFile(name);
+        dial->appendPad("Transit file is : " + name);
+        s.trFile = name;
+        dial->Label6->setText(ui::showText(s.trFile + " "));
+        s.ChFileSelected = true;
+        return;
+    }
+
+    s.trFile = "n.chf";
+    s.TChart.loadFromFile(platform_.dataFile("n.chf"));
+    s.ChFileSelected = true;
+    dial->Label2->setText(ui::showText(name));
+    dial->setCaption(ui::showText(name));
+    dial->appendPad(platform_.shortDate());
+    dial->appendPad("Midpoint data for :" + name);
+    dial->ListBox2Items->loadFromFile(name);
+    dial::TZpos midp;
+    midp.degree = d;
+    midp.hn = dial->SpinEdit1->value();
+    midp.loadFromFile(name);
+    s.Midp = std::move(midp);
+    dial->ProcessData(s.Midp.degree, s.Midp.hn, s.Npoint);
+    dial->appendPad("Transit file is : n.chf");
+    dial->Label6->setText(QStringLiteral("n.chf "));
+}
+
+void TMainForm::SaveBtnClick() {
+    if (TMDIChild* dial = activeDial()) dial->Close1Click();
+}
+
+void TMainForm::CutBtnClick() {
+    if (TMDIChild* dial = activeDial()) dial->Cut1Click();
+}
+
+void TMainForm::CopyBtnClick() {
+    if (TMDIChild* dial = activeDial()) dial->Copy1Click();
+}
+
+void TMainForm::PasteBtnClick() {
+    if (TMDIChild* dial = activeDial()) dial->Paste1Click();
+}
+
+void TMainForm::SpeedButton1Click() {
+    openKeywordWindow();
+    SpeedButton1->setEnabled(false);
+}
+
+void TMainForm::SpeedButton2Click() {
+    platform_.message("Current transit file is: " + state_->trFile);
+}
+
+void TMainForm::SpeedButton3Click() {
+    if (TMDIChild* dial = activeDial()) {
+        dial->ClearScPad1Click();
+    } else if (Tkw* keywords = activeKeywordWindow()) {
+        keywords->Memo1->clear();
+    }
+}

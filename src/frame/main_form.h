@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 #include <memory>
 
 #include "dial/dial_state.h"
@@ -110,5 +111,6 @@ private:
     ui::Platform& platform_;
     std::unique_ptr<dial::DialState> state_;
     QList<QAction*> mergedMenus_;
+    QSet<QMdiSubWindow*> closing_;  // closed, not yet destroyed
     bool tearingDown_ = false;
 };

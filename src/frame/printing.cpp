@@ -1,1 +1,51 @@
-// in progress
+// Printing the text of the active child window: a dial's scratch pad under a heading that
+// names its data file, transit file and harmonic, or a keyword window's themes.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextBlock>
+
+#include "dial/dial_window.h"
+#include "frame/main_form.h"
+#include "keywords/keyword_window.h"
+
+namespace {
+
+const QString kMargin(21, QLatin1Char(' '));
+
+void writeEmptyLines(ui::PrintJob& job, int count) {
+    for (int i = 0; i < count; ++i) job.writeLine(QString());
+}
+
+QStringList memoLines(const QPlainTextEdit* memo) {
+    QStringList lines;
+    const QTextDocument* doc = memo->document();
+    if (doc->isEmpty()) return lines;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        lines.append(block.text());
+    }
+    return lines;
+}
+
+}  // namespace
+
+void TMainForm::Print1Click() {
+    std::unique_ptr<ui::PrintJob> job = platform_.print();
+    if (!job) return;
+    if (TMDIChild* dial = activeDial()) {
+        writeEmptyLines(*job, 5);
+        job->writeLine(kMargin + QStringLiteral("Data File : ") + dial->Label2->text() +
+                       QStringLiteral("         Transit File : ") + dial->Label6->text() +
+                       QStringLiteral("       Harmonic : ") +
+                       QString::number(dial->SpinEdit1->value()));
+        job->setFont(TMDIChild::padFont());
+        for (const QString& line : memoLines(dial->Memo1)) job->writeLine(kMargin + line);
+        job->finish();
+    } else if (Tkw* keywords = activeKeywordWindow()) {
+        writeEmptyLines(*job, 5);
+        job->setFont(keywords->Memo1->font());
+        for (const QString& line : memoLines(keywords->Memo1)) job->writeLine(kMargin + line);
+        job->finish();
+    }
+    // Any other window prints nothing; the job is dropped unsent.
+}

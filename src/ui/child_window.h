@@ -13,7 +13,8 @@ public:
     virtual ~ChildWindow() = default;
     // Menus shown between the frame's "&Dial" and "&Window" while this child is active.
     virtual QList<QMenu*> childMenus() const = 0;
-    // Runs when the child is shown and every time it becomes the active child.
+    // Runs when the child is first shown, and every time it becomes the active child.
+    virtual void shown() {}
     virtual void activated() {}
 };
 

@@ -19,6 +19,9 @@ public:
     void setLines(Lines lines);          // one reset
     void add(std::string line);          // one row inserted at the end
     void clear();
+    // Replaces the lines from a file by the rules of Lines::loadFromFile: on a file that cannot
+    // be opened the model keeps its lines; on "Line too long" it shows the lines before it.
+    void loadFromFile(const std::string& name);
     int count() const { return lines_.count(); }
     const std::string& at(long long i) const { return lines_.at(i); }
 

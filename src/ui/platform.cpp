@@ -1,1 +1,37 @@
-// in progress
+#include "ui/platform.h"
+
+#include <QDir>
+#include <QStringDecoder>
+
+namespace ui {
+
+std::string Platform::dataFile(const std::string& name) const {
+    if (dataDir_.empty()) return name;
+    const char last = dataDir_.back();
+    if (last == '/' || last == '\\') return dataDir_ + name;
+    return dataDir_ + "/" + name;
+}
+
+std::string defaultDataDir() {
+#ifdef _WIN32
+    return "C:\\zeva";
+#else
+    return (QDir::homePath() + "/zeva").toStdString();
+#endif
+}
+
+QString showText(const std::string& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError()) return text;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string fromShown(const QString& text) {
+    // Lines compared again with file lines (the result list) keep their bytes in their model;
+    // text that the user may have edited is written as UTF-8.
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+}  // namespace ui
