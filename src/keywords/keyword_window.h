@@ -51,5 +51,11 @@ public:
     QAction* Close1 = nullptr;
 
 private:
+    void buildControls();
+    void buildMenu();
+    void connectHandlers();
+    // Refills a selector's list from the keyword file its text names.
+    void refill(QComboBox* selector, QListWidget* list, bool planet3);
+
     ui::Platform& platform_;
 };
