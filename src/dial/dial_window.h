@@ -208,6 +208,7 @@ private:
     void transitContextHit(int planet, const char* header);
     void transitSubmenuHit(int planet);
     void progressedSubmenuHit(int planet);
+    void allPlanetHits(const dial::TTransit& chart, bool selected, const char* refusal);
     // Adds a menu item with its handler connected through the guard.
     QAction* addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
                      const QKeySequence& shortcut = {});
