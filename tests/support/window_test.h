@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <array>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -73,10 +77,15 @@ inline std::string chart(const std::array<std::string, 11>& positions,
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir_.isValid());
+        // File names that contain "chf" or "prg" tell their kind, so the folder must not.
+        while (dir_->path().contains(QStringLiteral("chf"), Qt::CaseInsensitive) ||
+               dir_->path().contains(QStringLiteral("prg"), Qt::CaseInsensitive)) {
+            dir_ = std::make_unique<QTemporaryDir>(kTemplate());
+        }
+        ASSERT_TRUE(dir_->isValid());
         oldCwd_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
-        QDir(dir_.path()).mkdir(QStringLiteral("zeva"));
+        QDir::setCurrent(dir_->path());
+        QDir(dir_->path()).mkdir(QStringLiteral("zeva"));
         platform_.setDataDir(path("zeva"));
     }
 
@@ -89,7 +98,7 @@ protected:
     }
 
     std::string path(const std::string& name) const {
-        return (dir_.path() + QStringLiteral("/")).toStdString() + name;
+        return (dir_->path() + QStringLiteral("/")).toStdString() + name;
     }
     void write(const std::string& name, const std::string& bytes) { writeFile(path(name), bytes); }
 
@@ -108,7 +117,8 @@ protected:
     }
 
     ui::ScriptedPlatform platform_;
-    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/zevatest-XXXXXX")};
+    static QString kTemplate() { return QDir::tempPath() + QStringLiteral("/zevatest-XXXXXX"); }
+    std::unique_ptr<QTemporaryDir> dir_ = std::make_unique<QTemporaryDir>(kTemplate());
     QString oldCwd_;
     std::unique_ptr<TMainForm> frame_;
 };

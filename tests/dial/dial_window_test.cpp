@@ -1,0 +1,395 @@
+// The dial window through its real widgets: creation, the dial controls, loading, pictures,
+// the scratch pad and activation, on small files written by each test.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include "support/window_test.h"
+
+namespace {
+
+using testsupport::crlf;
+
+std::string padTo(std::string s, std::size_t n) {
+    s.resize(std::max(s.size(), n), ' ');
+    return s;
+}
+
+// A midpoint line: label at 1..4, ":" at 5, position at 7..13, factors at 15 and 37.
+std::string mp(const std::string& label, const std::string& pos, const std::string& f1,
+               const std::string& f2) {
+    return padTo(label + ": " + pos + " " + f1, 36) + f2;
+}
+
+// An aspect line: "Midpoint", the position at 16..22, the aspect, the factor at 37.
+std::string asp(const std::string& pos, const std::string& kind, const std::string& factor) {
+    return padTo(padTo("Midpoint", 15) + pos + " " + kind, 36) + factor;
+}
+
+const std::string kSuMo = mp("SuMo", "15Ari23", "Sun", "Moon");
+const std::string kSuMoMars = asp("15Ari40", "Con", "Mars");
+const std::string kSuMe = mp("SuMe", "14Can40", "Sun", "Mercury");
+const std::string kMoVe = mp("MoVe", "16Lib10", "Moon", "Venus");
+const std::string kMoVeSat = asp("16Lib00", "Squ", "Saturn");
+const std::string kMaJu = mp("MaJu", "15Cap30", "Mars", "Jupiter");
+
+const std::array<std::string, 11> kTransits = {"16Ari00", "20Tau00", " 3Gem10", "10Can00",
+                                               "25Leo00", " 1Vir00", "12Lib00", " 7Sco00",
+                                               "22Sag00", "29Cap00", " 4Aqu00"};
+
+class DialWindowTest : public testsupport::WindowTest {
+protected:
+    void writeSample() {
+        write("transit.mxf", crlf({kSuMo, kSuMoMars, "", kSuMe, kMoVe, kMoVeSat, kMaJu}));
+    }
+    std::vector<std::string> results(TMDIChild* d) { return d->ListBox1Items->lines().items(); }
+    std::vector<std::string> block(TMDIChild* d) { return d->ListBox2Items->lines().items(); }
+    std::vector<std::string> pad(TMDIChild* d) { return d->padLines().items(); }
+    // The pad lines written after the greeting (and after `from` more lines).
+    std::vector<std::string> padAfter(TMDIChild* d, std::size_t from) {
+        std::vector<std::string> all = pad(d);
+        return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
+    }
+    void click(QListView* view, int row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        view->setCurrentIndex(index);
+        emit view->clicked(index);
+    }
+};
+
+TEST_F(DialWindowTest, CreationLoadsTransitMxfAndListsAtZeroOnHarmonicFour) {
+    writeSample();
+    TMDIChild* d = newDial();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->caption(), QStringLiteral("Dial 1"));
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("transit.mxf"));
+    EXPECT_EQ(d->SpinEdit1->value(), 4);
+    EXPECT_EQ(state().Midp.hn, 4);
+    EXPECT_EQ(state().Midp.degree, 0);
+    EXPECT_EQ(block(d).size(), 7u);
+    EXPECT_EQ(state().Midp.count(), 7);
+    EXPECT_EQ(results(d), (std::vector<std::string>{" 0.00:Ari", " 0.00:Can", " 0.00:Lib",
+                                                     " 0.00:Cap"}));
+    EXPECT_EQ(d->Edit2->text(), QStringLiteral("0"));
+    const std::vector<std::string> greeting = pad(d);
+    ASSERT_GE(greeting.size(), 2u);
+    EXPECT_EQ(greeting[greeting.size() - 2], std::string(30, '='));
+    EXPECT_EQ(greeting.back(), "");
+    EXPECT_TRUE(platform_.errors.empty());
+}
+
+TEST_F(DialWindowTest, CreationWithoutTransitMxfStillOpensTheWindow) {
+    TMDIChild* d = newDial();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(platform_.errors.empty());
+    EXPECT_EQ(platform_.errors.front(), "Cannot open file transit.mxf");
+    EXPECT_TRUE(block(d).empty());
+    EXPECT_EQ(state().Midp.count(), 0);
+    EXPECT_EQ(results(d).size(), 4u);
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("transit.mxf"));
+    EXPECT_EQ(d->SpinEdit1->value(), 4);
+    EXPECT_EQ(frame().MDIChildCount(), 1);
+}
+
+struct StepCase {
+    const char* name;
+    double startDegree;
+    int startBar;
+    QPushButton* TMDIChild::*button;
+    double endDegree;
+};
+
+TEST_F(DialWindowTest, StepButtonsWrapOnceAndEndOnTheScrollBarsWholeDegree) {
+    writeSample();
+    TMDIChild* d = newDial();
+    const StepCase cases[] = {
+        {"+Degree", 15, 15, &TMDIChild::Button1, 16},
+        {"+Degree wraps", 359, 359, &TMDIChild::Button1, 0},
+        {"-Degree wraps", 0, 0, &TMDIChild::Button2, 359},
+        {"+Sign wraps", 340, 340, &TMDIChild::Button3, 10},
+        {"-Sign wraps", 10, 10, &TMDIChild::Button4, 340},
+        {"-Degree", 10, 10, &TMDIChild::Button2, 9},
+        {"+Degree from a fraction", 15.3833, 15, &TMDIChild::Button1, 16},
+        {"+Degree from a half", 20.5, 20, &TMDIChild::Button1, 21},
+    };
+    for (const StepCase& c : cases) {
+        d->setScrollBarPosition(c.startBar);
+        state().Midp.degree = c.startDegree;
+        (d->*c.button)->click();
+        EXPECT_DOUBLE_EQ(state().Midp.degree, c.endDegree) << c.name;
+        EXPECT_EQ(d->ScrollBar1->value(), static_cast<int>(c.endDegree)) << c.name;
+        EXPECT_EQ(results(d).front(), dial::groupHeader(c.endDegree)) << c.name;
+    }
+}
+
+TEST_F(DialWindowTest, AStepListsTwiceWhenTheScrollBarMoves) {
+    writeSample();
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    TMDIChild* d = newDial();
+    // A chart whose Sun stands at 16 Aries: every listing at 16 writes its line to the pad.
+    state().TChart.loadFromFile(path("zeva/n.chf"));
+    state().ChFileSelected = true;
+    d->setScrollBarPosition(15);
+    const std::size_t before = pad(d).size();
+    d->Button1->click();
+    const std::string sunLine = "       |---------TranSun : 16Ari00";
+    EXPECT_EQ(padAfter(d, before), (std::vector<std::string>{sunLine, sunLine}));
+}
+
+TEST_F(DialWindowTest, HarmonicSpinListsAtTheSamePositionAndStopsAtItsBounds) {
+    writeSample();
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(200);
+    d->SpinEdit1->setValue(5);
+    EXPECT_EQ(state().Midp.hn, 5);
+    EXPECT_EQ(results(d).size(), 5u);
+    EXPECT_EQ(results(d).front(), "20.00:Lib");
+    d->SpinEdit1->setValue(40);
+    EXPECT_EQ(d->SpinEdit1->value(), 32);
+    d->SpinEdit1->stepBy(5);
+    EXPECT_EQ(d->SpinEdit1->value(), 32);
+    d->SpinEdit1->setValue(0);
+    EXPECT_EQ(d->SpinEdit1->value(), 1);
+    EXPECT_EQ(state().Midp.hn, 1);
+}
+
+TEST_F(DialWindowTest, ResetReturnsToZeroAndEmptiesTheMidpointList) {
+    writeSample();
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(100);
+    d->SpinEdit1->setValue(8);
+    state().Midp.hn = 3;  // as another dial may have left it
+    d->Button5->click();
+    EXPECT_EQ(state().Midp.degree, 0);
+    EXPECT_EQ(state().Midp.hn, 8);
+    EXPECT_EQ(d->ScrollBar1->value(), 0);
+    EXPECT_EQ(results(d).size(), 8u);
+    EXPECT_TRUE(block(d).empty());
+}
+
+TEST_F(DialWindowTest, ScrollingTo360IsNotTheListingAt0) {
+    write("transit.mxf", crlf({mp("AAAA", "29Pis36", "Sun", "Moon"), mp("BBBB", " 0Ari18", "Mars", "Node")}));
+    TMDIChild* d = newDial();
+    d->SpinEdit1->setValue(1);
+    d->ScrollBar1->setValue(360);
+    EXPECT_EQ(results(d), (std::vector<std::string>{" 0.00:Ari", mp("AAAA", "29Pis36", "Sun", "Moon")}));
+    d->ScrollBar1->setValue(0);
+    EXPECT_EQ(results(d), (std::vector<std::string>{" 0.00:Ari", mp("BBBB", " 0Ari18", "Mars", "Node")}));
+    d->ScrollBar1->setValue(400);
+    EXPECT_EQ(d->ScrollBar1->value(), 360);
+}
+
+TEST_F(DialWindowTest, OpenDialogSettingsAndCancelChangesNothing) {
+    writeSample();
+    TMDIChild* d = newDial();
+    state().TChart = dial::TTransit{"kept"};
+    const auto padBefore = pad(d);
+    d->Open1->trigger();
+    ASSERT_EQ(platform_.openAsked.size(), 1u);
+    const ui::FileDialog& asked = platform_.openAsked.front();
+    EXPECT_EQ(asked.title, "Open Midpoint data, chart data.");
+    EXPECT_EQ(asked.filter,
+              "Midpoint Aspect Data|*.mxf|Midpoint List|*.m|Chart Files|*.chf|Aspect Data|*.txt");
+    EXPECT_EQ(asked.defaultExt, "mxf");
+    EXPECT_EQ(asked.initialName, "r.mxf");
+    EXPECT_EQ(state().TChart, dial::TTransit{"kept"});
+    EXPECT_EQ(pad(d), padBefore);
+}
+
+TEST_F(DialWindowTest, OpeningAChartFileSelectsItWithoutRelisting) {
+    writeSample();
+    write("natal.chf", testsupport::chart(kTransits));
+    TMDIChild* d = newDial();
+    const auto resultsBefore = results(d);
+    platform_.openAnswers.push_back(path("natal.chf"));
+    d->Open1->trigger();
+    EXPECT_TRUE(state().ChFileSelected);
+    EXPECT_EQ(state().TChart.count(), 14);
+    EXPECT_EQ(state().trFile, path("natal.chf"));
+    EXPECT_EQ(d->Label6->text().toStdString(), path("natal.chf"));
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("transit.mxf"));
+    EXPECT_EQ(pad(d).back(), "Transit file is : " + path("natal.chf"));
+    EXPECT_EQ(results(d), resultsBefore);
+}
+
+TEST_F(DialWindowTest, OpeningAMidpointFileLoadsTheDefaultChartAndListsAtZero) {
+    writeSample();
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    write("other.mxf", crlf({kMoVe, kMoVeSat}));
+    TMDIChild* d = newDial();
+    d->SpinEdit1->setValue(1);
+    d->setScrollBarPosition(50);
+    const std::size_t before = pad(d).size();
+    platform_.openAnswers.push_back(path("other.mxf"));
+    d->Open1->trigger();
+    EXPECT_EQ(state().trFile, "n.chf");
+    EXPECT_TRUE(state().ChFileSelected);
+    EXPECT_EQ(d->Label2->text().toStdString(), path("other.mxf"));
+    EXPECT_EQ(d->caption().toStdString(), "-" + path("other.mxf"));
+    EXPECT_EQ(block(d), (std::vector<std::string>{kMoVe, kMoVeSat}));
+    EXPECT_EQ(state().Midp.degree, 0);
+    EXPECT_EQ(state().Midp.hn, 1);
+    EXPECT_EQ(d->ScrollBar1->value(), 50);  // the scroll bar is not moved
+    EXPECT_EQ(padAfter(d, before),
+              (std::vector<std::string>{platform_.date, "Midpoint data for :" + path("other.mxf"),
+                                        "Transit file is : n.chf"}));
+}
+
+TEST_F(DialWindowTest, OpenFailuresStopWhereTheySay) {
+    writeSample();
+    TMDIChild* d = newDial();
+    const auto padBefore = pad(d);
+
+    // No default chart: nothing of the midpoint file is taken.
+    write("other.mxf", crlf({kMoVe}));
+    platform_.openAnswers.push_back(path("other.mxf"));
+    d->Open1->trigger();
+    EXPECT_EQ(platform_.errors.back(), "Cannot open file " + path("zeva/n.chf"));
+    EXPECT_EQ(d->Label2->text(), QStringLiteral("transit.mxf"));
+    EXPECT_EQ(d->caption(), QStringLiteral("Dial 1"));
+    EXPECT_EQ(pad(d), padBefore);
+    EXPECT_TRUE(state().TChart.empty());
+
+    // A chart file that cannot be read leaves the chart empty and the flag as it was.
+    platform_.openAnswers.push_back(path("missing.chf"));
+    d->Open1->trigger();
+    EXPECT_EQ(platform_.errors.back(), "Cannot open file " + path("missing.chf"));
+    EXPECT_FALSE(state().ChFileSelected);
+
+    // A midpoint file that cannot be read: the chart, names and pad lines are already changed,
+    // the lists keep what they held.
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    platform_.openAnswers.push_back(path("gone.mxf"));
+    d->Open1->trigger();
+    EXPECT_EQ(platform_.errors.back(), "Cannot open file " + path("gone.mxf"));
+    EXPECT_EQ(state().trFile, "n.chf");
+    EXPECT_EQ(d->Label2->text().toStdString(), path("gone.mxf"));
+    EXPECT_EQ(pad(d).back(), "Midpoint data for :" + path("gone.mxf"));
+    EXPECT_EQ(block(d).size(), 7u);
+    EXPECT_EQ(state().Midp.count(), 7);
+}
+
+TEST_F(DialWindowTest, ClickingTheListingShowsBlocks) {
+    const std::string dup = mp("SuMo", "15Ari23", "Sun", "Moon");
+    write("transit.mxf", crlf({dup, "first aspect", kSuMe, dup, "second aspect", "", kMaJu,
+                              "last aspect"}));
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(15);
+    ASSERT_EQ(results(d), (std::vector<std::string>{"15.00:Ari", dup, dup, "15.00:Can", kSuMe,
+                                                     "15.00:Lib", "15.00:Cap"}));
+    click(d->ListBox1, 1);  // a line that occurs twice: the later block
+    EXPECT_EQ(block(d), (std::vector<std::string>{dup, "second aspect", ""}));
+    click(d->ListBox1, 0);  // the header row: Midp from row 0 up to the next midpoint line
+    EXPECT_EQ(block(d), (std::vector<std::string>{dup, "first aspect"}));
+    click(d->ListBox1, 4);  // a midpoint found at another row of Midp
+    EXPECT_EQ(block(d), (std::vector<std::string>{kSuMe}));
+    click(d->ListBox1, 3);  // a header in the middle: Midp from the same row number on
+    EXPECT_EQ(block(d), (std::vector<std::string>{dup, "second aspect", ""}));
+
+    d->SpinEdit1->setValue(1);
+    d->setScrollBarPosition(286);
+    ASSERT_EQ(results(d), (std::vector<std::string>{"16.00:Cap", kMaJu}));
+    click(d->ListBox1, 1);  // the last midpoint: it and all lines after it
+    EXPECT_EQ(block(d), (std::vector<std::string>{kMaJu, "last aspect"}));
+}
+
+TEST_F(DialWindowTest, ClickingARowBeyondTheMidpointListReportsTheIndexError) {
+    write("transit.mxf", crlf({kSuMo}));
+    TMDIChild* d = newDial();
+    click(d->ListBox1, 3);  // the fourth header; Midp has one line
+    EXPECT_EQ(platform_.errors.back(), "List index out of bounds");
+    EXPECT_TRUE(block(d).empty());
+}
+
+TEST_F(DialWindowTest, ClickingBlockLinesWritesBothKindsOfPicture) {
+    write("transit.mxf", crlf({kSuMo, kSuMoMars, "Midpoint       15Ari40 Con", mp("SuMe", "14Can40", "Sun", "")}));
+    TMDIChild* d = newDial();
+    const std::size_t before = pad(d).size();
+    for (int row = 0; row < 4; ++row) click(d->ListBox2, row);
+    EXPECT_EQ(padAfter(d, before),
+              (std::vector<std::string>{"Sun    |Moon", "       |----------NMars",
+                                        "       |----------N", "Sun    |"}));
+}
+
+TEST_F(DialWindowTest, SaveWritesThePadAndCancelLeavesTheOldFile) {
+    writeSample();
+    TMDIChild* d = newDial();
+    d->ClearScPad1->trigger();
+    d->appendPad("Sun    |Moon");
+    d->appendPad("second");
+    platform_.saveAnswers.push_back(path("pictures.txt"));
+    d->Close1->trigger();
+    EXPECT_EQ(platform_.saveAsked.back().title, "Save Planetary Pictures");
+    EXPECT_TRUE(platform_.saveAsked.back().filter.empty());
+    std::ifstream in(path("pictures.txt"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, "Sun    |Moon\r\nsecond\r\n");
+
+    d->appendPad("third");
+    d->Close1->trigger();  // no answer queued: cancelled
+    std::ifstream again(path("pictures.txt"), std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, saved);
+
+    platform_.saveAnswers.push_back(path("no/such/folder/x.txt"));
+    d->Close1->trigger();
+    EXPECT_EQ(platform_.errors.back(), "Cannot create file " + path("no/such/folder/x.txt"));
+}
+
+TEST_F(DialWindowTest, AShortChartStopsTheListingAndKeepsTheOldCount) {
+    writeSample();
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(15);
+    ASSERT_EQ(d->Edit2->text(), QStringLiteral("2"));
+    state().TChart = dial::TTransit{"h1", "h2", "h3", "Sun : 15Ari00"};
+    state().ChFileSelected = true;
+    d->Button1->click();  // to 16: the listing meets the missing Moon line
+    EXPECT_EQ(platform_.errors.back(), "List index out of bounds");
+    EXPECT_EQ(d->Edit2->text(), QStringLiteral("2"));
+    EXPECT_EQ(state().Npoint, 2);
+    ASSERT_FALSE(results(d).empty());
+    EXPECT_EQ(results(d).front(), "16.00:Ari");
+}
+
+TEST_F(DialWindowTest, ActivatingADialBringsItsMidpointsBackAtTheLastPosition) {
+    writeSample();
+    write("other.mxf", crlf({mp("XXXX", "10Ari00", "Pluto", "Node")}));
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    TMDIChild* first = newDial();
+    platform_.openAnswers.push_back(path("other.mxf"));
+    first->Open1->trigger();
+    QMdiSubWindow* firstSub = frame().mdiArea()->currentSubWindow();
+
+    TMDIChild* second = newDial();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(state().Midp.count(), 7);  // the new dial's transit.mxf
+    second->SpinEdit1->setValue(2);
+    second->setScrollBarPosition(10);
+
+    frame().mdiArea()->setActiveSubWindow(firstSub);
+    EXPECT_EQ(state().Midp.count(), 1);
+    EXPECT_EQ(state().Midp.degree, 10);
+    EXPECT_EQ(state().Midp.hn, 2);  // whatever the first window's spin edit shows
+    EXPECT_EQ(first->SpinEdit1->value(), 4);
+    EXPECT_EQ(results(first), (std::vector<std::string>{"10.00:Ari", mp("XXXX", "10Ari00", "Pluto", "Node"),
+                                                         "10.00:Lib"}));
+}
+
+TEST_F(DialWindowTest, ActivationReportsAMidpointFileThatIsGone) {
+    writeSample();
+    TMDIChild* first = newDial();
+    QMdiSubWindow* firstSub = frame().mdiArea()->currentSubWindow();
+    newDial();
+    QFile::remove(QString::fromStdString(path("transit.mxf")));
+    const int linesBefore = state().Midp.count();
+    frame().mdiArea()->setActiveSubWindow(firstSub);
+    EXPECT_EQ(platform_.errors.back(), "Cannot open file transit.mxf");
+    EXPECT_EQ(state().Midp.count(), linesBefore);
+    EXPECT_NE(first, nullptr);
+}
+
+}  // namespace
