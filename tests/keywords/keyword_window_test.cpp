@@ -249,18 +249,30 @@ TEST_F(KeywordWindow, ReadingFailuresReachTheErrorBoxOnce) {
 TEST_F(KeywordWindow, TypingANameReadsAtEveryKeystroke) {
     Tkw& w = *window_;
     write("Mars.txt", "energy\nconflict\ndrive\n");
+    write("Chiron.txt", "healing\n");
+    QApplication::setActiveWindow(&w);
     QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+
+    // Each keystroke reads the name typed so far, and only that: nothing is completed for it.
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Mars"));
     EXPECT_EQ((Errors{cannotOpen("M.txt"), cannotOpen("Ma.txt"), cannotOpen("Mar.txt")}),
               platform_.errors);
     EXPECT_EQ((QStringList{"conflict", "drive", "energy"}), texts(w.ListBox1));
 
-    // Enter neither adds the typed name to the items nor reads the file again.
+    // A body that is not among the items works as well, and Enter does not add it to them.
+    platform_.errors.clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Chiron"));
+    EXPECT_EQ(5u, platform_.errors.size());
+    EXPECT_EQ(QStringList{"healing"}, texts(w.ListBox1));
     platform_.errors.clear();
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(14, w.ComboBox1->count());
-    EXPECT_EQ(QStringLiteral("Mars"), w.ComboBox1->currentText());
+    EXPECT_EQ(QStringLiteral("Chiron"), w.ComboBox1->currentText());
+    EXPECT_EQ(QStringList{"healing"}, texts(w.ListBox1));
     EXPECT_EQ(Errors{}, platform_.errors);
 }
 
