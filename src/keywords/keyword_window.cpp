@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "keywords/keywords.h"
 #include "ui/guard.h"
 
@@ -39,23 +41,18 @@ QListWidget* makeList(QWidget* parent, QAbstractItemView::SelectionMode mode) {
 
 // Planet 1's keywords in the order a reader looks them up: letter case aside, and by case only
 // between words that differ in nothing else.
+bool keywordLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
 class SortedItem : public QListWidgetItem {
 public:
     using QListWidgetItem::QListWidgetItem;
     bool operator<(const QListWidgetItem& other) const override {
-        const QString a = text();
-        const QString b = other.text();
-        const int folded = a.compare(b, Qt::CaseInsensitive);
-        return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+        return keywordLess(text(), other.text());
     }
 };
-
-ui::Lines linesOf(const QListWidget* list) {
-    ui::Lines lines;
-    lines.items().reserve(static_cast<std::size_t>(list->count()));
-    for (int i = 0; i < list->count(); ++i) lines.add(ui::fromShown(list->item(i)->text()));
-    return lines;
-}
 
 }  // namespace
 
@@ -151,19 +148,19 @@ void Tkw::refill(QComboBox* selector, QListWidget* list, bool planet3) {
     ui::Lines items;
     // The lines read before a failure stay in the list, so they are shown on both ways out.
     auto show = [&] {
-        // Sorting the whole batch once keeps a long file from being sorted item by item.
-        const bool sorted = list->isSortingEnabled();
+        QStringList shown;
+        shown.reserve(items.count());
+        for (const std::string& item : items) shown.append(ui::showText(item));
+        if (!list->isSortingEnabled()) {
+            list->addItems(shown);
+            return;
+        }
+        // Sorted here as a whole, then added in that order: a long file is not sorted item by
+        // item as the list control would.
+        std::stable_sort(shown.begin(), shown.end(), keywordLess);
         list->setSortingEnabled(false);
-        for (const std::string& item : items) {
-            if (sorted)
-                list->addItem(new SortedItem(ui::showText(item)));
-            else
-                list->addItem(ui::showText(item));
-        }
-        if (sorted) {
-            list->setSortingEnabled(true);
-            list->sortItems(Qt::AscendingOrder);
-        }
+        for (const QString& text : shown) list->addItem(new SortedItem(text));
+        list->setSortingEnabled(true);
     };
     try {
         keywords::readSelection(text, planet3, path, items);
@@ -182,8 +179,16 @@ void Tkw::Button1Click() {
     if (ComboBox3->currentText() == QLatin1String(keywords::kNone.data(), keywords::kNone.size()))
         ListBox3->addItem(QStringLiteral(" "));
     const unsigned seed = platform_.randomSeed();
-    const std::string line =
-        keywords::drawTheme(linesOf(ListBox1), linesOf(ListBox2), linesOf(ListBox3), seed);
+    const auto drawn = keywords::drawIndices(
+        {static_cast<std::size_t>(ListBox1->count()), static_cast<std::size_t>(ListBox2->count()),
+         static_cast<std::size_t>(ListBox3->count())},
+        seed);
+    auto keyword = [](const QListWidget* list, std::size_t i) {
+        return ui::fromShown(list->item(static_cast<int>(i))->text());
+    };
+    const std::string line = keywords::themeLine(keyword(ListBox1, drawn[0]),
+                                                 keyword(ListBox2, drawn[1]),
+                                                 keyword(ListBox3, drawn[2]));
     Memo1->appendPlainText(ui::showText(line));
 }
 

@@ -39,24 +39,21 @@ std::string themeLine(std::string_view kw1, std::string_view kw2, std::string_vi
     return line;
 }
 
-namespace {
-
-const std::string& drawFrom(const ui::Lines& list, std::mt19937& engine) {
-    if (list.empty()) throw ui::Error(ui::kIndexOutOfBounds);
-    std::uniform_int_distribution<std::size_t> index(0, list.size() - 1);
-    return list[index(engine)];
+std::array<std::size_t, 3> drawIndices(const std::array<std::size_t, 3>& sizes, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::array<std::size_t, 3> drawn{};
+    // Drawn one after the other, as the line reads: kw1 first, kw3 last.
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+        if (sizes[k] == 0) throw ui::Error(ui::kIndexOutOfBounds);
+        drawn[k] = std::uniform_int_distribution<std::size_t>(0, sizes[k] - 1)(engine);
+    }
+    return drawn;
 }
-
-}  // namespace
 
 std::string drawTheme(const ui::Lines& list1, const ui::Lines& list2, const ui::Lines& list3,
                       unsigned seed) {
-    std::mt19937 engine(seed);
-    // Drawn one after the other, as the line reads: kw1 first, kw3 last.
-    const std::string& kw1 = drawFrom(list1, engine);
-    const std::string& kw2 = drawFrom(list2, engine);
-    const std::string& kw3 = drawFrom(list3, engine);
-    return themeLine(kw1, kw2, kw3);
+    const auto drawn = drawIndices({list1.size(), list2.size(), list3.size()}, seed);
+    return themeLine(list1[drawn[0]], list2[drawn[1]], list3[drawn[2]]);
 }
 
 }  // namespace keywords

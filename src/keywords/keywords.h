@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ void readSelection(std::string_view text, bool planet3, const std::string& path,
 
 // The theme line: kw1, a space, kw2, a space, "=", kw3.
 std::string themeLine(std::string_view kw1, std::string_view kw2, std::string_view kw3);
+
+// The indices of one draw from three lists of the given sizes, in turn and uniformly, with a
+// generator seeded by `seed`. An empty list raises "List index out of bounds".
+std::array<std::size_t, 3> drawIndices(const std::array<std::size_t, 3>& sizes, unsigned seed);
 
 // One keyword drawn from each list in turn, uniformly, with a generator seeded by `seed`, and
 // joined into the theme line. An empty list raises "List index out of bounds".
