@@ -84,7 +84,9 @@ TMainForm::~TMainForm() {
     // they refer to.
     tearingDown_ = true;
     disconnect(ClientArea, nullptr, this, nullptr);
-    const QList<QMdiSubWindow*> subs = ClientArea->subWindowList();
+    // Closed children waiting to be freed are not in the area's list, but still children.
+    const QList<QMdiSubWindow*> subs = ClientArea->findChildren<QMdiSubWindow*>();
+    for (QMdiSubWindow* sub : subs) disconnect(sub, nullptr, this, nullptr);
     for (QMdiSubWindow* sub : subs) delete sub;
     platform_.setDialogParent(nullptr);
 }

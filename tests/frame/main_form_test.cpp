@@ -1,0 +1,305 @@
+// The frame window: start, the dial limit and captions, the enabling rule, merged menus, the
+// frame's commands on the active child and printing.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "keywords/keyword_window.h"
+#include "support/window_test.h"
+
+namespace {
+
+using testsupport::crlf;
+
+const std::array<std::string, 11> kTransits = {"15Ari00", "20Tau00", " 3Gem10", "10Can00",
+                                               "25Leo00", " 1Vir00", "12Lib00", " 7Sco00",
+                                               "22Sag00", "29Cap00", " 4Aqu00"};
+
+class MainFormTest : public testsupport::WindowTest {
+protected:
+    QStringList menuTitles() {
+        QStringList titles;
+        for (QAction* action : frame().menuBar()->actions()) {
+            if (!action->isSeparator()) titles << action->text();
+        }
+        return titles;
+    }
+    QStringList captions() {
+        QStringList list;
+        for (QMdiSubWindow* sub : frame().mdiArea()->subWindowList()) list << sub->windowTitle();
+        return list;
+    }
+    std::vector<std::string> pad(TMDIChild* d) { return d->padLines().items(); }
+};
+
+TEST_F(MainFormTest, StartsWithOnlyTheCommandsThatNeedNoChildEnabled) {
+    TMainForm& f = frame();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ZEVA  (ZEVA)"));
+    EXPECT_EQ(f.MDIChildCount(), 0);
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window"}));
+    for (QToolButton* b : {f.OpenBtn, f.SaveBtn, f.CutBtn, f.CopyBtn, f.PasteBtn, f.SpeedButton1,
+                           f.SpeedButton2, f.SpeedButton3, f.SpeedButton4}) {
+        EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
+    }
+    for (QAction* a : {f.FileCloseItem, f.WindowCascadeItem, f.WindowTileItem,
+                       f.WindowArrangeItem, f.WindowMinimizeItem}) {
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    }
+    EXPECT_TRUE(f.SpeedButton7->isEnabled());
+    EXPECT_TRUE(f.SpeedButton6->isEnabled());
+    EXPECT_TRUE(f.FileNewItem->isEnabled());
+    EXPECT_TRUE(f.Print1->isEnabled());
+    EXPECT_TRUE(f.FileExitItem->isEnabled());
+}
+
+TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
+    TMainForm& f = frame();
+    struct Expect {
+        QToolButton* button;
+        const char* tooltip;
+        const char* status;
+    };
+    const Expect expected[] = {
+        {f.SpeedButton7, "Open a new dial", "Open a new dial"},
+        {f.OpenBtn, "Open midpoint or chart data file", "Open midpoint or chart data file"},
+        {f.SaveBtn, "Save planetary picture", "Save planetary picture"},
+        {f.CutBtn, "Cut", ""},
+        {f.CopyBtn, "Copy", ""},
+        {f.PasteBtn, "Paste", ""},
+        {f.SpeedButton1, "Invoke keyword generator", "Invoke keyword generator"},
+        {f.SpeedButton2, "Name of the current transit file", "Name of the current transit file"},
+        {f.SpeedButton3, "Delete the contents of the scratch pad", "Delete the contents of the scratch pad"},
+        {f.SpeedButton4, "Print the contents of the scratch pad", "Print the contents of the scratch pad"},
+        {f.SpeedButton6, "Exit ZEVA", "Exit ZEVA"},
+    };
+    int lastX = -1;
+    for (const Expect& e : expected) {
+        EXPECT_EQ(e.button->toolTip(), QString::fromLatin1(e.tooltip));
+        EXPECT_EQ(e.button->statusTip(), QString::fromLatin1(e.status));
+        EXPECT_GT(e.button->x(), lastX) << e.tooltip;
+        lastX = e.button->x();
+    }
+    EXPECT_EQ(f.SpeedButton7->text(), QStringLiteral("New"));
+    EXPECT_EQ(f.SpeedButton1->text(), QStringLiteral("kw"));
+    EXPECT_EQ(f.SpeedButton2->text(), QStringLiteral("Tr"));
+    EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
+    EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_EQ(f.Print1->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+
+    // A hint shows in the status line.
+    QStatusTipEvent tip(QStringLiteral("Open a new dial"));
+    QApplication::sendEvent(&f, &tip);
+    EXPECT_EQ(f.StatusLine->text(), QStringLiteral("Open a new dial"));
+}
+
+TEST_F(MainFormTest, TheDialLimitCountsEveryKindOfChildWindow) {
+    TMainForm& f = frame();
+    f.SpeedButton7->click();
+    f.openKeywordWindow();
+    f.FileNewItem->trigger();
+    f.FileNewItem->trigger();
+    EXPECT_EQ(captions(), (QStringList{"Dial 1", "Keyword combinations", "Dial 3", "Dial 4"}));
+    f.FileNewItem->trigger();
+    EXPECT_EQ(f.MDIChildCount(), 4);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_EQ(platform_.messages.front(), "No more Dials. Please!");
+
+    // Closing one child lets the next new dial take a number already in use.
+    f.mdiArea()->setActiveSubWindow(f.mdiArea()->subWindowList().front());
+    f.FileCloseItem->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(f.MDIChildCount(), 3);
+    f.FileNewItem->trigger();
+    EXPECT_EQ(captions().last(), QStringLiteral("Dial 4"));
+    EXPECT_EQ(captions().count(QStringLiteral("Dial 4")), 2);
+}
+
+TEST_F(MainFormTest, ClosingTheLastChildDisablesTheChildCommandsAgain) {
+    TMainForm& f = frame();
+    f.FileNewItemClick();
+    EXPECT_TRUE(f.OpenBtn->isEnabled());
+    EXPECT_TRUE(f.WindowTileItem->isEnabled());
+    f.SpeedButton6->click();  // with a child active: closes the child only
+    QApplication::processEvents();
+    EXPECT_EQ(f.MDIChildCount(), 0);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.OpenBtn->isEnabled());
+    EXPECT_FALSE(f.FileCloseItem->isEnabled());
+    EXPECT_FALSE(f.WindowTileItem->isEnabled());
+    EXPECT_TRUE(f.SpeedButton7->isEnabled());
+    f.FileCloseItem->trigger();  // nothing to close: nothing happens
+    f.WindowMinimizeItemClick();
+    f.SpeedButton6->click();  // no child left: ends the run
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(MainFormTest, TheActiveChildsMenusStandBetweenDialAndWindow) {
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    QMdiSubWindow* dialSub = f.mdiArea()->currentSubWindow();
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&File", "&Edit", "&Hits by...", "E&phemeris",
+                                         "Display", "&Window"}));
+    EXPECT_EQ(d->Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    f.openKeywordWindow();
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Themes", "&Window"}));
+    f.mdiArea()->setActiveSubWindow(dialSub);
+    EXPECT_EQ(menuTitles().size(), 7);
+
+    emit f.Window1->aboutToShow();
+    QStringList listed;
+    for (QAction* a : f.Window1->actions()) {
+        if (a->isCheckable()) listed << a->text();
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 Dial 1", "&2 Keyword combinations"}));
+
+    f.FileCloseItemClick();
+    QApplication::processEvents();
+    f.FileCloseItemClick();
+    QApplication::processEvents();
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window"}));
+}
+
+TEST_F(MainFormTest, TransitFileReportAndPadButton) {
+    write("transit.mxf", "");
+    write("natal.chf", testsupport::chart(kTransits));
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    f.SpeedButton2->click();
+    EXPECT_EQ(platform_.messages.back(), "Current transit file is: ");
+    platform_.openAnswers.push_back(path("natal.chf"));
+    d->Open1->trigger();
+    f.SpeedButton2->click();
+    EXPECT_EQ(platform_.messages.back(), "Current transit file is: " + path("natal.chf"));
+
+    f.SpeedButton3->click();
+    EXPECT_TRUE(d->Memo1->document()->isEmpty());
+    Tkw* kw = f.openKeywordWindow();
+    kw->Memo1->setPlainText(QStringLiteral("theme"));
+    f.SpeedButton3->click();
+    EXPECT_TRUE(kw->Memo1->document()->isEmpty());
+}
+
+TEST_F(MainFormTest, FrameOpenKeepsTheDialPositionAndNamesTheWindowByTheFile) {
+    write("transit.mxf", "");
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    write("other.mxf", crlf({"SuMo: 3Leo00  Sun                   Moon"}));
+    write("natal.chf", testsupport::chart(kTransits));
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(123);
+    d->setEventListVisible(true);
+    platform_.openAnswers.push_back(path("other.mxf"));
+    f.OpenBtn->click();
+    EXPECT_FALSE(d->eventListVisible());
+    EXPECT_EQ(state().Midp.degree, 123);
+    EXPECT_EQ(d->ListBox1Items->lines().items().front(), " 3.00:Leo");
+    EXPECT_EQ(d->caption().toStdString(), path("other.mxf"));
+    EXPECT_EQ(d->Label6->text(), QStringLiteral("n.chf "));
+    const auto p = pad(d);
+    EXPECT_EQ(p.back(), "Transit file is : n.chf");
+
+    platform_.openAnswers.push_back(path("natal.chf"));
+    const std::size_t before = pad(d).size();
+    f.OpenBtn->click();
+    const auto after = pad(d);
+    ASSERT_EQ(after.size(), before + 2);
+    EXPECT_EQ(after[before], platform_.date);
+    EXPECT_EQ(after[before + 1], "Transit file is : " + path("natal.chf"));
+    EXPECT_EQ(d->Label6->text().toStdString(), path("natal.chf") + " ");
+    EXPECT_EQ(state().trFile, path("natal.chf"));
+
+    // With a keyword window active the dial commands do nothing.
+    f.openKeywordWindow();
+    const std::size_t asked = platform_.openAsked.size();
+    f.OpenBtnClick();
+    f.SaveBtnClick();
+    EXPECT_EQ(platform_.openAsked.size(), asked);
+    EXPECT_TRUE(platform_.saveAsked.empty());
+}
+
+TEST_F(MainFormTest, ClipboardButtonsWorkOnTheActiveDialsPad) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    d->setPadLines(ui::Lines{"alpha"});
+    d->Memo1->selectAll();
+    f.CopyBtn->click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("alpha"));
+    QTextCursor end = d->Memo1->textCursor();
+    end.movePosition(QTextCursor::End);
+    d->Memo1->setTextCursor(end);
+    f.PasteBtn->click();
+    EXPECT_EQ(d->Memo1->toPlainText(), QStringLiteral("alphaalpha"));
+    d->Memo1->selectAll();
+    f.CutBtn->click();
+    EXPECT_TRUE(d->Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(MainFormTest, KwButtonOpensAKeywordWindowAndWaitsForTheNextRule) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    newDial();
+    f.SpeedButton1->click();
+    EXPECT_NE(f.activeKeywordWindow(), nullptr);
+    EXPECT_FALSE(f.SpeedButton1->isEnabled());
+    f.FileNewItemClick();
+    EXPECT_TRUE(f.SpeedButton1->isEnabled());
+}
+
+TEST_F(MainFormTest, PrintingADialWritesTheHeadingAndThePadInItsFont) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    d->SpinEdit1->setValue(16);
+    d->setPadLines(ui::Lines{"Sun    |Moon", "second"});
+    platform_.printAnswers.push_back(true);
+    f.SpeedButton4->click();
+    ASSERT_EQ(platform_.printed.size(), 1u);
+    const auto& job = platform_.printed.front();
+    EXPECT_TRUE(job.finished);
+    ASSERT_EQ(job.lines.size(), 8u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(job.lines[static_cast<std::size_t>(i)].text.isEmpty());
+    const QString margin(21, QLatin1Char(' '));
+    EXPECT_EQ(job.lines[5].text, margin + QStringLiteral("Data File : transit.mxf         Transit File : "
+                                                         "       Harmonic : 16"));
+    EXPECT_NE(job.lines[5].fontFamily, QStringLiteral("Courier New"));
+    EXPECT_EQ(job.lines[6].text, margin + QStringLiteral("Sun    |Moon"));
+    EXPECT_EQ(job.lines[6].fontFamily, QStringLiteral("Courier New"));
+    EXPECT_EQ(job.lines[6].pixelSize, 13);
+    EXPECT_EQ(job.lines[7].text, margin + QStringLiteral("second"));
+
+    // An empty pad: the empty lines and the heading only.
+    d->ClearScPad1Click();
+    platform_.printAnswers.push_back(true);
+    f.Print1->trigger();
+    EXPECT_EQ(platform_.printed.back().lines.size(), 6u);
+
+    // Cancelled: nothing printed.
+    f.Print1Click();
+    EXPECT_EQ(platform_.printed.size(), 2u);
+    EXPECT_EQ(platform_.printAsked, 3);
+}
+
+TEST_F(MainFormTest, PrintingAKeywordWindowAndNoChild) {
+    TMainForm& f = frame();
+    platform_.printAnswers.push_back(true);
+    f.Print1Click();  // no child window: no job sent
+    EXPECT_TRUE(platform_.printed.empty() || !platform_.printed.front().finished);
+
+    Tkw* kw = f.openKeywordWindow();
+    kw->Memo1->setPlainText(QStringLiteral("energy love =freedom"));
+    platform_.printAnswers.push_back(true);
+    f.Print1Click();
+    const auto& job = platform_.printed.back();
+    EXPECT_TRUE(job.finished);
+    ASSERT_EQ(job.lines.size(), 6u);
+    EXPECT_EQ(job.lines[5].text, QString(21, QLatin1Char(' ')) + QStringLiteral("energy love =freedom"));
+    EXPECT_EQ(job.lines[5].fontFamily, kw->Memo1->font().family());
+}
+
+}  // namespace
