@@ -1,1 +1,202 @@
-// in progress
+#include "ui/qt_platform.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTime>
+
+#include "ui/error.h"
+
+namespace ui {
+
+namespace {
+
+QString fromBytes(const std::string& text) { return QString::fromStdString(text); }
+
+bool hasWildcard(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+// "e*.TXT; nfm*.TXT" -> "e*.TXT nfm*.TXT".
+QString qtPatterns(const QString& patterns) {
+    QStringList kept;
+    for (const QString& p : patterns.split(u';')) {
+        const QString trimmed = p.trimmed();
+        if (!trimmed.isEmpty()) kept << trimmed;
+    }
+    // An empty pattern part would hide every file; offering all of them is the kinder reading.
+    return kept.isEmpty() ? QStringLiteral("*") : kept.join(u' ');
+}
+
+std::optional<std::string> runFileDialog(QWidget* parent, const FileDialog& settings,
+                                         QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    setUpFileDialog(dialog, settings, mode);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    return chosen.first().toStdString();
+}
+
+QString printerFailure(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return QStringLiteral("cannot write the file %1").arg(printer.outputFileName());
+    }
+    if (printer.printerName().isEmpty()) return QStringLiteral("no printer is available");
+    return QStringLiteral("the printer %1 is not available").arg(printer.printerName());
+}
+
+double screenDpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
+}  // namespace
+
+QString qtFilter(const std::string& filter) {
+    if (filter.empty()) return {};
+    const QStringList parts = fromBytes(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString& name = parts[i];
+        if (i + 1 >= parts.size()) {
+            if (!name.trimmed().isEmpty()) filters << name;
+            continue;
+        }
+        const QString patterns = qtPatterns(parts[i + 1]);
+        filters << (name.isEmpty() ? QStringLiteral("(%1)").arg(patterns)
+                                   : QStringLiteral("%1 (%2)").arg(name, patterns));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void setUpFileDialog(QFileDialog& dialog, const FileDialog& settings,
+                     QFileDialog::AcceptMode mode) {
+    dialog.setWindowTitle(fromBytes(settings.title));
+    dialog.setAcceptMode(mode);
+    // An open dialog hands back only a file that exists; a save dialog asks before replacing one.
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+
+    QString filters = qtFilter(settings.filter);
+    // A wildcard in the name box narrows the listing rather than naming a file: offer it as the
+    // filter in force.
+    const bool wildcardName = hasWildcard(settings.initialName);
+    if (wildcardName) {
+        const QString pattern = fromBytes(settings.initialName);
+        filters = filters.isEmpty() ? pattern : pattern + QStringLiteral(";;") + filters;
+    }
+    if (!filters.isEmpty()) dialog.setNameFilter(filters);
+
+    dialog.setDefaultSuffix(fromBytes(settings.defaultExt));
+    dialog.setDirectory(settings.initialDir.empty() ? QDir::currentPath()
+                                                    : fromBytes(settings.initialDir));
+    if (!settings.initialName.empty() && !wildcardName) {
+        dialog.selectFile(fromBytes(settings.initialName));
+    }
+}
+
+std::optional<std::string> QtPlatform::openFile(const FileDialog& dialog) {
+    return runFileDialog(dialogParent(), dialog, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtPlatform::saveFile(const FileDialog& dialog) {
+    return runFileDialog(dialogParent(), dialog, QFileDialog::AcceptSave);
+}
+
+std::unique_ptr<PrintJob> QtPlatform::print() {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setCollateCopies(true);
+    QPrintDialog dialog(printer.get(), dialogParent());
+    // Offered as the user expects to see them; the whole text is printed whatever is chosen.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return std::make_unique<QtPrintJob>(std::move(printer));
+}
+
+void QtPlatform::message(const std::string& text) {
+    QMessageBox::information(dialogParent(), QString::fromLatin1(kBoxTitle), showText(text),
+                             QMessageBox::Ok);
+}
+
+void QtPlatform::errorBox(const std::string& text) {
+    QMessageBox::critical(dialogParent(), QString::fromLatin1(kBoxTitle), showText(text),
+                          QMessageBox::Ok);
+}
+
+std::string QtPlatform::shortDate() {
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+unsigned QtPlatform::randomSeed() {
+    // Draws a few milliseconds apart must still give unrelated seeds: the two clock readings
+    // are stirred so that every bit of the result depends on every bit of both.
+    const auto msOfDay = static_cast<unsigned long long>(QTime::currentTime().msecsSinceStartOfDay());
+    const auto epochMs = static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch());
+    unsigned long long x = epochMs * 0x9E3779B97F4A7C15ull ^ msOfDay;
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return static_cast<unsigned>(x ^ (x >> 32));
+}
+
+QtPrintJob::QtPrintJob(QPrinter& printer) : printer_(printer) {
+    if (!painter_.begin(&printer_)) {
+        throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
+    }
+}
+
+QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> printer)
+    : owned_(std::move(printer)), printer_(*owned_) {
+    if (!painter_.begin(&printer_)) {
+        throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
+    }
+}
+
+QtPrintJob::~QtPrintJob() {
+    if (painter_.isActive()) {
+        printer_.abort();
+        painter_.end();
+    }
+}
+
+void QtPrintJob::setFont(const QFont& font) {
+    QFont f = font;
+    if (f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 72.0 / screenDpi());
+    painter_.setFont(f);
+}
+
+void QtPrintJob::writeLine(const QString& line) {
+    if (!painter_.isActive()) throw Error("Cannot print: the print job has ended");
+    const QFontMetrics metrics = painter_.fontMetrics();
+    const int pageHeight = painter_.device()->height();
+    // A line taller than a whole page is drawn on a fresh page all the same, cut at its foot.
+    if (y_ > 0 && y_ + metrics.height() > pageHeight) {
+        if (!printer_.newPage()) throw Error("Cannot print: the printer refused a new page");
+        y_ = 0;
+    }
+    if (!line.isEmpty()) painter_.drawText(0, y_ + metrics.ascent(), line);
+    y_ += metrics.lineSpacing();
+}
+
+void QtPrintJob::finish() {
+    if (!painter_.isActive()) return;
+    if (!painter_.end()) throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
+}
+
+std::unique_ptr<PrintJob> printTo(QPrinter& printer) {
+    return std::make_unique<QtPrintJob>(printer);
+}
+
+}  // namespace ui
