@@ -1,0 +1,220 @@
+// The hit commands of the dial window: transit bodies from the context menu and the "Transit"
+// submenu, all planets, the progressed chart and its bodies, through the real menu items.
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+
+#include "support/window_test.h"
+
+namespace {
+
+using testsupport::crlf;
+
+std::string padTo(std::string s, std::size_t n) {
+    s.resize(std::max(s.size(), n), ' ');
+    return s;
+}
+
+std::string mp(const std::string& label, const std::string& pos, const std::string& f1,
+               const std::string& f2) {
+    return padTo(label + ": " + pos + " " + f1, 36) + f2;
+}
+
+const std::string kAt10 = mp("SuMo", "10Ari20", "Sun", "Moon");    // 10.33 -> 10
+const std::string kAt11 = mp("MaJu", "11Can10", "Mars", "Jupiter");  // 101.17 -> 101
+const std::string kAt101 = mp("VeSa", "10Can50", "Venus", "Saturn");  // 100.83 -> 101
+
+// Sun at 10Ari36 (10.6), Moon where nothing stands, the rest spread out.
+const std::array<std::string, 11> kTransits = {"10Ari36", " 2Tau00", " 5Gem00", "25Gem00",
+                                               " 8Leo00", "14Vir00", "20Lib00", "26Sco00",
+                                               " 3Sag00", "17Cap00", "22Pis00"};
+const std::array<std::string, 11> kProgressed = {"11Ari00", " 3Tau00", " 6Gem00", "26Gem00",
+                                                 "10Ari20", "15Vir00", "21Lib00", "27Sco00",
+                                                 " 4Sag00", "18Cap00", "23Pis00"};
+
+QAction* findAction(const QList<QAction*>& actions, const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('>'));
+    QList<QAction*> level = actions;
+    QAction* found = nullptr;
+    for (const QString& part : parts) {
+        found = nullptr;
+        for (QAction* a : level) {
+            if (a->text() == part) found = a;
+        }
+        if (!found) return nullptr;
+        if (found->menu()) level = found->menu()->actions();
+    }
+    return found;
+}
+
+class DialHitsTest : public testsupport::WindowTest {
+protected:
+    TMDIChild* dialWithChart(bool loadChart = true) {
+        write("transit.mxf", crlf({kAt10, "aspect of SuMo", kAt11, kAt101}));
+        write("zeva/n.chf", testsupport::chart(kTransits));
+        TMDIChild* d = newDial();
+        d->SpinEdit1->setValue(4);
+        if (loadChart) {
+            state().TChart.loadFromFile(path("zeva/n.chf"));
+            state().ChFileSelected = true;
+        }
+        d->ListBox2Items->setLines(ui::Lines{"something shown"});
+        d->ClearScPad1Click();
+        return d;
+    }
+    void trigger(TMDIChild* d, const QString& path) {
+        QList<QAction*> all = d->PopupMenu1->actions();
+        for (QMenu* m : d->childMenus()) all.append(m->menuAction());
+        QAction* action = findAction(all, path);
+        ASSERT_NE(action, nullptr) << path.toStdString();
+        action->trigger();
+    }
+    std::vector<std::string> pad(TMDIChild* d) { return d->padLines().items(); }
+    std::vector<std::string> results(TMDIChild* d) { return d->ListBox1Items->lines().items(); }
+};
+
+TEST_F(DialHitsTest, ContextItemsStoreTheUnroundedPositionAndWriteACountedHeader) {
+    TMDIChild* d = dialWithChart();
+    trigger(d, QStringLiteral("&Sun"));
+    EXPECT_DOUBLE_EQ(state().Midp.degree, 10.6);
+    // Points 11, 101, 191, 281: the Sun itself stands at 11 and two midpoints at 101.
+    EXPECT_EQ(results(d), (std::vector<std::string>{
+                              "11.00:Ari", std::string(39, ' ') + "|---------TranSun : 10Ari36",
+                              "11.00:Can", kAt11, kAt101, "11.00:Lib", "11.00:Cap"}));
+    EXPECT_EQ(pad(d), (std::vector<std::string>{"       |---------TranSun : 10Ari36",
+                                                "Hits by Transit Sun 2"}));
+    EXPECT_EQ(d->Edit2->text(), QStringLiteral("2"));
+    EXPECT_EQ(d->ListBox2Items->count(), 1);  // the context items leave the block alone
+
+    trigger(d, QStringLiteral("&Moon"));
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Moon 0");
+}
+
+TEST_F(DialHitsTest, SubmenuItemsStoreTheRoundedPositionAndWriteEveryPicture) {
+    TMDIChild* d = dialWithChart();
+    trigger(d, QStringLiteral("&Hits by...>Transit>Sun"));
+    EXPECT_EQ(state().Midp.degree, 11);
+    EXPECT_TRUE(d->ListBox2Items->lines().empty());
+    EXPECT_EQ(pad(d), (std::vector<std::string>{"       |---------TranSun : 10Ari36",
+                                                "Mars   |Jupiter", "Venus  |Saturn"}));
+}
+
+TEST_F(DialHitsTest, TheNodeItemsWriteNoCountAndClearTheBlockEvenWithoutAChart) {
+    TMDIChild* d = dialWithChart(false);
+    trigger(d, QStringLiteral("&Node"));
+    EXPECT_TRUE(d->ListBox2Items->lines().empty());
+    EXPECT_TRUE(pad(d).empty());
+
+    d->ListBox2Items->setLines(ui::Lines{"x"});
+    trigger(d, QStringLiteral("&Sun"));  // without a chart: nothing at all
+    EXPECT_EQ(d->ListBox2Items->count(), 1);
+    trigger(d, QStringLiteral("&Hits by...>Transit>Saturn"));
+    EXPECT_TRUE(d->ListBox2Items->lines().empty());
+    trigger(d, QStringLiteral("&Hits by...>&All planets"));
+    EXPECT_EQ(platform_.messages.back(), "You have NOT selected the chart or the transit data");
+    EXPECT_TRUE(pad(d).empty());
+
+    state().TChart.loadFromFile(path("zeva/n.chf"));
+    state().ChFileSelected = true;
+    trigger(d, QStringLiteral("&Node"));
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Node");
+}
+
+TEST_F(DialHitsTest, AllPlanetsWritesElevenSeparatorsAndEndsOnTheNode) {
+    TMDIChild* d = dialWithChart();
+    trigger(d, QStringLiteral("&Hits by...>&All planets"));
+    const auto lines = pad(d);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(30, '=')), 11);
+    EXPECT_EQ(lines.back(), std::string(30, '='));
+    EXPECT_DOUBLE_EQ(state().Midp.degree, 352);  // 22 Pisces
+    EXPECT_EQ(results(d).front(), "22.00:Pis");
+}
+
+TEST_F(DialHitsTest, AShortChartStopsTheCommandAndKeepsWhatItWrote) {
+    TMDIChild* d = dialWithChart();
+    state().TChart = dial::TTransit{"h", "h", "h", "Sun : 10Ari36", "Moon:  2Tau00"};
+    trigger(d, QStringLiteral("&Hits by...>&All planets"));
+    EXPECT_EQ(platform_.errors.back(), "List index out of bounds");
+    const auto lines = pad(d);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(30, '=')), 0);
+    trigger(d, QStringLiteral("&Mercury"));
+    EXPECT_EQ(platform_.errors.size(), 2u);
+}
+
+TEST_F(DialHitsTest, LoadingAProgressedChartAndItsNameRule) {
+    TMDIChild* d = dialWithChart();
+    write("zeva/chart1.prg", testsupport::chart(kProgressed));
+    write("zeva/other.txt", testsupport::chart(kTransits));
+
+    trigger(d, QStringLiteral("E&phemeris>Load progressed chart data"));  // cancelled
+    ASSERT_EQ(platform_.openAsked.size(), 1u);
+    const ui::FileDialog& asked = platform_.openAsked.front();
+    EXPECT_EQ(asked.title, "Select progressed chart data file");
+    EXPECT_EQ(asked.filter, "Progressed chart data|prg");
+    EXPECT_EQ(asked.initialName, "*.prg");
+    EXPECT_EQ(asked.defaultExt, "prg");
+    EXPECT_EQ(asked.initialDir, platform_.dataDir());
+    EXPECT_FALSE(state().PChFileSelected);
+
+    platform_.openAnswers.push_back(path("zeva/chart1.prg"));
+    trigger(d, QStringLiteral("E&phemeris>Load progressed chart data"));
+    EXPECT_TRUE(state().PChFileSelected);
+    EXPECT_EQ(state().TPChart.count(), 14);
+    EXPECT_EQ(d->Edit5->text().toStdString(), path("zeva/chart1.prg"));
+    EXPECT_EQ(pad(d).back(), "Progressed file is : " + path("zeva/chart1.prg"));
+
+    // A name without PRG, and a file that cannot be read, keep the chart loaded before.
+    const std::size_t padSize = pad(d).size();
+    platform_.openAnswers.push_back(path("zeva/other.txt"));
+    trigger(d, QStringLiteral("E&phemeris>Load progressed chart data"));
+    platform_.openAnswers.push_back(path("zeva/gone.prg"));
+    trigger(d, QStringLiteral("E&phemeris>Load progressed chart data"));
+    EXPECT_EQ(platform_.errors.back(), "Cannot open file " + path("zeva/gone.prg"));
+    EXPECT_TRUE(state().PChFileSelected);
+    EXPECT_EQ(state().TPChart.count(), 14);
+    EXPECT_EQ(d->Edit5->text().toStdString(), path("zeva/chart1.prg"));
+    EXPECT_EQ(pad(d).size(), padSize);
+}
+
+TEST_F(DialHitsTest, ProgressedItemsAndTheirExtraMarsLine) {
+    TMDIChild* d = dialWithChart();
+    trigger(d, QStringLiteral("&Hits by...>All progressed planets"));
+    EXPECT_EQ(platform_.messages.back(), "You have NOT selected the progressed chart");
+    trigger(d, QStringLiteral("&Hits by...>Progressed>Mars"));  // not loaded: nothing
+    EXPECT_TRUE(pad(d).empty());
+
+    write("p.prg", testsupport::chart(kProgressed));
+    state().TPChart.loadFromFile(path("p.prg"));
+    state().PChFileSelected = true;
+    state().ChFileSelected = false;
+
+    // Progressed Mars at 10Ari20 lists at 10, with the midpoint there and Mars's own line.
+    trigger(d, QStringLiteral("&Hits by...>Progressed>Mars"));
+    EXPECT_EQ(state().Midp.degree, 10);
+    EXPECT_EQ(pad(d), (std::vector<std::string>{"Sun    |Moon", "       |---------ProgMars: 10Ari20",
+                                                "       |---------ProgMars"}));
+    EXPECT_EQ(results(d)[2], std::string(39, ' ') + "|---------ProgMars: 10Ari20");
+
+    d->ClearScPad1Click();
+    trigger(d, QStringLiteral("&Hits by...>Progressed>Moon"));  // the listing's line, no more
+    EXPECT_EQ(pad(d), (std::vector<std::string>{"       |---------ProgMoon:  3Tau00"}));
+
+    trigger(d, QStringLiteral("&Hits by...>All progressed planets"));
+    const auto lines = pad(d);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(30, '=')), 11);
+    EXPECT_DOUBLE_EQ(state().Midp.degree, 353);  // the progressed Node, 23 Pisces
+}
+
+TEST_F(DialHitsTest, ContextShortcutsAndCaptions) {
+    TMDIChild* d = dialWithChart();
+    const QStringList captions = {"&Sun", "&Moon", "&Mercury", "&Venus", "&Mars", "&Jupiter",
+                                  "&Saturn", "&Uranus", "&Neptune", "&Pluto", "&Node"};
+    const QList<QAction*> items = d->PopupMenu1->actions();
+    ASSERT_GE(items.size(), captions.size());
+    for (int i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(items[i]->text(), captions[i]);
+        EXPECT_EQ(items[i]->shortcut(), QKeySequence(QStringLiteral("Shift+F%1").arg(i + 1)));
+    }
+}
+
+}  // namespace
