@@ -13,7 +13,7 @@ namespace dial {
 using TTransit = ui::Lines;
 
 // The body line of planet 1..11 (chart line number + 3). A missing line raises
-// "List index out of bounds".
+// "List index out of bounds". Another planet number is a caller's fault (std::out_of_range).
 const std::string& bodyLine(const TTransit& chart, int planetNumber);
 // SigToDeg mode 0 of the body line.
 double bodyPosition(const TTransit& chart, int planetNumber);

@@ -1,1 +1,143 @@
-// in progress
+#include "dial/listing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "dial/chart_file.h"
+#include "dial/midpoint_file.h"
+#include "zodiac/zodiac.h"
+
+namespace dial {
+
+namespace {
+
+constexpr std::string_view kListBlanks = "                                       ";  // 39
+constexpr std::string_view kPadBlanks = "       ";                                   // 7
+static_assert(kListBlanks.size() == 39 && kPadBlanks.size() == 7);
+
+// Writes lines into a list from its start, reusing the strings already there: a dial moved step
+// by step, or the dense point sweep, lists again and again into the same output, and copying
+// into an existing string costs no allocation. When the writer ends, also through a failure,
+// the list is cut to the lines written.
+class LineWriter {
+public:
+    explicit LineWriter(ui::Lines& lines) : items_(lines.items()) {}
+    ~LineWriter() { items_.resize(written_); }
+    LineWriter(const LineWriter&) = delete;
+    LineWriter& operator=(const LineWriter&) = delete;
+
+    std::string& next() {
+        if (written_ == items_.size()) items_.emplace_back();
+        std::string& line = items_[written_++];
+        line.clear();
+        return line;
+    }
+
+private:
+    std::vector<std::string>& items_;
+    std::size_t written_ = 0;
+};
+
+// One chart's bodies. A chart does not change during a listing, so the rounded position of
+// each body line is read once, at the first point; a missing line fails there, in the order of
+// the bodies, as reading it at every point would.
+struct ChartBodies {
+    const TTransit& chart;
+    bool selected;
+    std::string_view literal;
+    const std::string* lines[11] = {};
+    double rounded[11] = {};
+
+    void read(int body) {
+        lines[body] = &chart.at(3 + body);
+        rounded[body] = zodiac::Round(zodiac::SigToDeg(*lines[body], 0));
+    }
+    void write(int body, LineWriter& results, LineWriter& pad) const {
+        const std::string_view label = bodyLabel(*lines[body]);
+        std::string& listed = results.next();
+        listed.append(kListBlanks).append(literal).append(label);
+        std::string& padded = pad.next();
+        padded.append(kPadBlanks).append(literal).append(label);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The header text into a (reused) string. The degree within the sign is a whole number from
+// 0 to 30 on the circle, which is written directly; anything else (a position far off the
+// circle, from a file) goes through the general format.
+void writeHeader(std::string& header, double point) {
+    const double inSign = zodiac::Round(point - 30.0 * zodiac::Int(point / 30.0));
+    if (inSign >= 0 && inSign <= 99) {
+        const int whole = static_cast<int>(inSign);
+        header += whole < 10 ? ' ' : static_cast<char>('0' + whole / 10);
+        header += static_cast<char>('0' + whole % 10);
+        header += ".00";
+    } else {
+        char text[400];  // a double's "%.2f" has at most 309 digits before the point
+        const int length = std::snprintf(text, sizeof text, "%5.2f", inSign);
+        if (length > 0) header.append(text, std::min<std::size_t>(length, sizeof text - 1));
+    }
+    header += ':';
+    header += zodiac::DegToSig(point);
+}
+
+}  // namespace
+
+std::string groupHeader(double point) {
+    std::string header;
+    writeHeader(header, point);
+    return header;
+}
+
+int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPad,
+                    ListingOutput& out) {
+    LineWriter results(out.results);
+    LineWriter pad(out.pad);
+    const ui::Lines& midpoints = state.Midp.lines();
+    ChartBodies transit{state.TChart, state.ChFileSelected, "|---------Tran"};
+    ChartBodies progressed{state.TPChart, state.PChFileSelected, "|---------Prog"};
+
+    double deg = zodiac::Round(zo);
+    int cnt = 0;
+    for (int i = 1; i <= hn; ++i) {
+        writeHeader(results.next(), deg);
+
+        const double point = zodiac::Round(deg);
+        for (int index : state.Midp.midpointsAt(point)) {
+            const std::string& line = midpoints[static_cast<std::size_t>(index)];
+            results.next().assign(line);
+            if (picturesToPad) {
+                std::string& picture = pad.next();
+                picture.append(firstFactor(line)).append("|").append(secondFactor(line));
+            }
+            ++cnt;
+        }
+
+        for (int body = 0; body < 11; ++body) {
+            for (ChartBodies* chart : {&transit, &progressed}) {
+                if (!chart->selected) continue;
+                if (i == 1) chart->read(body);
+                if (chart->rounded[body] == point) chart->write(body, results, pad);
+            }
+        }
+
+        deg += 360.0 / hn;
+        if (deg >= 360) deg -= 360;
+    }
+    return cnt;
+}
+
+int ProcessData(const DialState& state, double zo, int hn, bool eventListVisible,
+                ListingOutput& out) {
+    return harmonicListing(state, zo, hn, eventListVisible, out);
+}
+
+int ProcessData1(const DialState& state, double zo, int hn, ListingOutput& out) {
+    return harmonicListing(state, zo, hn, true, out);
+}
+
+}  // namespace dial

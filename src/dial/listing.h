@@ -8,8 +8,9 @@
 namespace dial {
 
 struct ListingOutput {
-    ui::Lines results;  // the result list; cleared by the listing, then filled
-    ui::Lines pad;      // lines appended to the scratch pad
+    // Both are replaced by each listing (an output may be reused from one listing to the next).
+    ui::Lines results;  // the result list
+    ui::Lines pad;      // the lines this listing appends to the scratch pad
 };
 
 // Group header of a point: the whole degree within the sign, width 5 with 2 decimals, ":" and

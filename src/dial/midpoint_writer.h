@@ -12,6 +12,9 @@ namespace dial {
 // A longitude as a three-letter position: « 5Leo07», whole minutes, reduced into 0..360.
 std::string formatPosition(double longitude);
 
+// Factors: the body lines 4..14 (mode 0), the Ascendant and Midheaven (mode 2 of lines 4 and
+// 13). Each midpoint is the one on the shorter arc; a chart shorter than 14 lines raises
+// "List index out of bounds".
 ui::Lines writeMidpoints(const TTransit& chart);
 
 }  // namespace dial

@@ -15,8 +15,13 @@ struct Sign {
 };
 extern const std::array<Sign, 12> kSigns;
 
-// The value of a numeric field: leading blanks skipped, then the whole rest must be a decimal
-// number (optional sign, digits, optional point and digits, optional exponent); else 0.
+// A whole text as a decimal number: optional sign, digits, optionally a point and digits,
+// optionally "E"/"e" and an integer. None for anything else, and for a number too large for a
+// double.
+std::optional<double> parseNumber(std::string_view text);
+
+// The value of a numeric field: leading blanks (spaces) skipped, then the whole rest must be a
+// number as parseNumber reads it; else 0, silently.
 double fieldValue(std::string_view field);
 
 // Longitude of the three-letter position in a line. Modes: 0 (":" at 5, position at 7..13),
@@ -26,15 +31,18 @@ double fieldValue(std::string_view field);
 double SigToDeg(std::string_view st, int sw);
 
 // The three-letter sign name of a longitude. Values from 360 up and from -30 down take the
-// sign of the longitude reduced into 0 up to under 360 (360 gives "Ari").
+// sign of the longitude reduced into 0 up to under 360 (360 gives "Ari"); NaN and infinities,
+// which have no place on the circle, give "Ari".
 std::string DegToSig(double deg);
 
 // A two-letter cell such as "10Cp20" to its longitude; none when the cell holds no sign code.
 std::optional<double> cellToDeg(std::string_view cell);
 
-// Whole-degree rounding, halves to the even neighbour (14.5 -> 14, 15.5 -> 16). A real.
+// Whole-degree rounding, halves to the even neighbour (14.5 -> 14, 15.5 -> 16). A real, never
+// negative zero (so it prints as "0"); infinities and NaN come back unchanged.
 double Round(double x);
-// Toward zero, as an integer / as a real.
+// Toward zero, as an integer (NaN gives 0, values beyond the range the nearest limit) / as a
+// real.
 long long Trunc(double x);
 double Int(double x);
 
