@@ -46,7 +46,8 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FileDialog& sett
 }
 
 QString printerFailure(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // Without any printer installed Qt falls back to a PDF file that has no name.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         return QStringLiteral("cannot write the file %1").arg(printer.outputFileName());
     }
     if (printer.printerName().isEmpty()) return QStringLiteral("no printer is available");

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -229,6 +230,17 @@ TEST_F(QtPlatformDialogs, MessageAndErrorBoxesHaveOneOkButton) {
         });
         c.show(platform_, c.text);
     }
+}
+
+TEST_F(QtPlatformDialogs, PrintDialogOffersPagesAndSelectionWithCollateOn) {
+    whenModal<QPrintDialog>([&](QPrintDialog* d) {
+        EXPECT_EQ(&parent_, d->parentWidget());
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_TRUE(d->testOption(QAbstractPrintDialog::PrintSelection));
+        EXPECT_TRUE(d->printer()->collateCopies());
+        d->reject();
+    });
+    EXPECT_EQ(nullptr, platform_.print());
 }
 
 TEST(QtPlatformClock, SeedsDrawnApartDiffer) {
