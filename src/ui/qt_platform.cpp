@@ -152,18 +152,10 @@ unsigned QtPlatform::randomSeed() {
     return static_cast<unsigned>(x ^ (x >> 32));
 }
 
-QtPrintJob::QtPrintJob(QPrinter& printer) : printer_(printer) {
-    if (!painter_.begin(&printer_)) {
-        throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
-    }
-}
+QtPrintJob::QtPrintJob(QPrinter& printer) : printer_(printer) {}
 
 QtPrintJob::QtPrintJob(std::unique_ptr<QPrinter> printer)
-    : owned_(std::move(printer)), printer_(*owned_) {
-    if (!painter_.begin(&printer_)) {
-        throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
-    }
-}
+    : owned_(std::move(printer)), printer_(*owned_) {}
 
 QtPrintJob::~QtPrintJob() {
     if (painter_.isActive()) {
@@ -172,14 +164,32 @@ QtPrintJob::~QtPrintJob() {
     }
 }
 
+void QtPrintJob::start() {
+    // The printer is opened with the first line, so that a job nothing is written to sends
+    // no page at all.
+    if (started_) {
+        if (!painter_.isActive()) throw Error("Cannot print: the print job has ended");
+        return;
+    }
+    started_ = true;
+    if (!painter_.begin(&printer_)) {
+        throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
+    }
+    if (pendingFont_) painter_.setFont(*pendingFont_);
+}
+
 void QtPrintJob::setFont(const QFont& font) {
     QFont f = font;
     if (f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 72.0 / screenDpi());
-    painter_.setFont(f);
+    if (painter_.isActive()) {
+        painter_.setFont(f);
+    } else {
+        pendingFont_ = f;
+    }
 }
 
 void QtPrintJob::writeLine(const QString& line) {
-    if (!painter_.isActive()) throw Error("Cannot print: the print job has ended");
+    start();
     const QFontMetrics metrics = painter_.fontMetrics();
     const int pageHeight = painter_.device()->height();
     // A line taller than a whole page is drawn on a fresh page all the same, cut at its foot.
@@ -192,6 +202,7 @@ void QtPrintJob::writeLine(const QString& line) {
 }
 
 void QtPrintJob::finish() {
+    if (!started_) return;  // nothing was written: nothing to send
     if (!painter_.isActive()) return;
     if (!painter_.end()) throw Error(("Cannot print: " + printerFailure(printer_)).toStdString());
 }

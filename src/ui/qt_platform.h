@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <optional>
 
 #include "ui/platform.h"
 
@@ -36,8 +37,8 @@ QString qtFilter(const std::string& filter);
 // wildcards ("*.prg") is offered as the first filter instead of as a name to choose.
 void setUpFileDialog(QFileDialog& dialog, const FileDialog& settings, QFileDialog::AcceptMode mode);
 
-// A print job on a QPrinter: the painter is opened on construction (ui::Error "Cannot print: ..."
-// when the printer cannot be opened), each line is drawn below the previous one in the font in
+// A print job on a QPrinter: the painter is opened with the first line (ui::Error "Cannot print:
+// ..." when the printer cannot be opened), each line is drawn below the previous one in the font in
 // force, a new page begins when a line no longer fits, and long lines run off the page rather
 // than wrap. A job destroyed without finish() is abandoned.
 class QtPrintJob : public PrintJob {
@@ -54,9 +55,13 @@ public:
     void finish() override;
 
 private:
+    void start();
+
     std::unique_ptr<QPrinter> owned_;  // declared first: outlives the painter
     QPrinter& printer_;
     QPainter painter_;
+    bool started_ = false;
+    std::optional<QFont> pendingFont_;  // set before the first line
     int y_ = 0;  // top of the next line, in device pixels
 };
 

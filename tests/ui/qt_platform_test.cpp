@@ -371,11 +371,22 @@ TEST_F(QtPrintJobTest, FillsEachPageDownToTheBottomMargin) {
 TEST_F(QtPrintJobTest, PrinterThatCannotBeOpenedRaisesError) {
     printer_.setOutputFileName(dir_.filePath("missing/out.pdf"));
     try {
-        printTo(printer_);
+        printTo(printer_)->writeLine(QStringLiteral("line"));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Cannot print: ")) << e.what();
     }
+}
+
+TEST_F(QtPrintJobTest, AJobWithNothingWrittenSendsNoPage) {
+    const QString file = dir_.filePath("empty.pdf");
+    printer_.setOutputFileName(file);
+    {
+        std::unique_ptr<PrintJob> job = printTo(printer_);
+        job->setFont(QFont(QStringLiteral("Courier New")));
+    }
+    printTo(printer_)->finish();
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 }  // namespace
