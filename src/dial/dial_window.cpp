@@ -325,13 +325,27 @@ void TMDIChild::FormCreate() {
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 
-void TMDIChild::Open1Click() {
+ui::FileDialog TMDIChild::openDialog() {
     ui::FileDialog dialog;
     dialog.title = "Open Midpoint data, chart data.";
     dialog.filter = kMidpointFilter;
     dialog.defaultExt = "mxf";
     dialog.initialName = "r.mxf";
-    const std::optional<std::string> chosen = platform_.openFile(dialog);
+    return dialog;
+}
+
+void TMDIChild::loadMidpointFile(const std::string& name, double degree) {
+    ListBox2Items->loadFromFile(name);
+    dial::TZpos midp;
+    midp.degree = degree;
+    midp.hn = SpinEdit1->value();
+    midp.loadFromFile(name);
+    state_.Midp = std::move(midp);
+    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::Open1Click() {
+    const std::optional<std::string> chosen = platform_.openFile(openDialog());
     if (!chosen) return;
     const std::string& name = *chosen;
 
@@ -352,13 +366,7 @@ void TMDIChild::Open1Click() {
     setCaption(QStringLiteral("-") + ui::showText(name));
     appendPad(platform_.shortDate());
     appendPad("Midpoint data for :" + name);
-    ListBox2Items->loadFromFile(name);
-    dial::TZpos midp;
-    midp.degree = 0;
-    midp.hn = SpinEdit1->value();
-    midp.loadFromFile(name);
-    state_.Midp = std::move(midp);
-    ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+    loadMidpointFile(name, 0);
     appendPad("Transit file is : n.chf");
 }
 

@@ -188,6 +188,12 @@ public:
     // The event list stands where the midpoint list stands and hides it while visible.
     bool eventListVisible() const;
     void setEventListVisible(bool visible);
+    // The settings of the open dialog, also used by the frame's open command.
+    static ui::FileDialog openDialog();
+    // Loads a midpoint file into the midpoint list and the dial state, at the given position
+    // and the harmonic of the spin edit, and lists. A file that cannot be read leaves both lists
+    // as they were.
+    void loadMidpointFile(const std::string& name, double degree);
     // The name of this window's midpoint file, as Label2 shows it.
     std::string midpointFileName() const;
 
@@ -208,6 +214,7 @@ private:
     void transitContextHit(int planet, const char* header);
     void transitSubmenuHit(int planet);
     void progressedSubmenuHit(int planet);
+    void submenuHit(const dial::TTransit& chart, bool selected, int planet);
     void allPlanetHits(const dial::TTransit& chart, bool selected, const char* refusal);
     // Adds a menu item with its handler connected through the guard.
     QAction* addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),

@@ -423,12 +423,7 @@ void TMainForm::OpenBtnClick() {
     dial::DialState& s = *state_;
     const double d = s.Midp.degree;
 
-    ui::FileDialog dialog;
-    dialog.title = "Open Midpoint data, chart data.";
-    dialog.filter = "Midpoint Aspect Data|*.mxf|Midpoint List|*.m|Chart Files|*.chf|Aspect Data|*.txt";
-    dialog.defaultExt = "mxf";
-    dialog.initialName = "r.mxf";
-    const std::optional<std::string> chosen = platform_.openFile(dialog);
+    const std::optional<std::string> chosen = platform_.openFile(TMDIChild::openDialog());
     if (!chosen) return;
     const std::string& name = *chosen;
 
@@ -450,13 +445,7 @@ void TMainForm::OpenBtnClick() {
     dial->setCaption(ui::showText(name));
     dial->appendPad(platform_.shortDate());
     dial->appendPad("Midpoint data for :" + name);
-    dial->ListBox2Items->loadFromFile(name);
-    dial::TZpos midp;
-    midp.degree = d;
-    midp.hn = dial->SpinEdit1->value();
-    midp.loadFromFile(name);
-    s.Midp = std::move(midp);
-    dial->ProcessData(s.Midp.degree, s.Midp.hn, s.Npoint);
+    dial->loadMidpointFile(name, d);
     dial->appendPad("Transit file is : n.chf");
     dial->Label6->setText(QStringLiteral("n.chf "));
 }

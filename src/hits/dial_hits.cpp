@@ -101,11 +101,15 @@ void TMDIChild::NodeClick() {
     appendPad("Hits by Transit Node");
 }
 
-void TMDIChild::transitSubmenuHit(int planet) {
+void TMDIChild::submenuHit(const dial::TTransit& chart, bool selected, int planet) {
     ListBox2Items->clear();
-    if (!state_.ChFileSelected) return;
-    state_.Midp.degree = zodiac::Round(dial::bodyPosition(state_.TChart, planet));
+    if (!selected) return;
+    state_.Midp.degree = zodiac::Round(dial::bodyPosition(chart, planet));
     ProcessData1(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+}
+
+void TMDIChild::transitSubmenuHit(int planet) {
+    submenuHit(state_.TChart, state_.ChFileSelected, planet);
 }
 
 void TMDIChild::Sun2Click() { transitSubmenuHit(1); }
@@ -166,10 +170,7 @@ void TMDIChild::AllProgressedplanets1Click() {
 }
 
 void TMDIChild::progressedSubmenuHit(int planet) {
-    ListBox2Items->clear();
-    if (!state_.PChFileSelected) return;
-    state_.Midp.degree = zodiac::Round(dial::bodyPosition(state_.TPChart, planet));
-    ProcessData1(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
+    submenuHit(state_.TPChart, state_.PChFileSelected, planet);
 }
 
 void TMDIChild::Sun3Click() { progressedSubmenuHit(1); }

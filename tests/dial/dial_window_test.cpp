@@ -14,21 +14,8 @@ namespace {
 
 using testsupport::crlf;
 
-std::string padTo(std::string s, std::size_t n) {
-    s.resize(std::max(s.size(), n), ' ');
-    return s;
-}
-
-// A midpoint line: label at 1..4, ":" at 5, position at 7..13, factors at 15 and 37.
-std::string mp(const std::string& label, const std::string& pos, const std::string& f1,
-               const std::string& f2) {
-    return padTo(label + ": " + pos + " " + f1, 36) + f2;
-}
-
-// An aspect line: "Midpoint", the position at 16..22, the aspect, the factor at 37.
-std::string asp(const std::string& pos, const std::string& kind, const std::string& factor) {
-    return padTo(padTo("Midpoint", 15) + pos + " " + kind, 36) + factor;
-}
+using testsupport::asp;
+using testsupport::mp;
 
 const std::string kSuMo = mp("SuMo", "15Ari23", "Sun", "Moon");
 const std::string kSuMoMars = asp("15Ari40", "Con", "Mars");

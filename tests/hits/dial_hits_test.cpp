@@ -10,15 +10,7 @@ namespace {
 
 using testsupport::crlf;
 
-std::string padTo(std::string s, std::size_t n) {
-    s.resize(std::max(s.size(), n), ' ');
-    return s;
-}
-
-std::string mp(const std::string& label, const std::string& pos, const std::string& f1,
-               const std::string& f2) {
-    return padTo(label + ": " + pos + " " + f1, 36) + f2;
-}
+using testsupport::mp;
 
 const std::string kAt10 = mp("SuMo", "10Ari20", "Sun", "Moon");    // 10.33 -> 10
 const std::string kAt11 = mp("MaJu", "11Can10", "Mars", "Jupiter");  // 101.17 -> 101

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <memory>
@@ -49,6 +50,22 @@ inline std::string crlf(std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+inline std::string padTo(std::string s, std::size_t n) {
+    s.resize(std::max(s.size(), n), ' ');
+    return s;
+}
+
+// A midpoint line: label at 1..4, ":" at 5, position at 7..13, factors at 15 and 37.
+inline std::string mp(const std::string& label, const std::string& pos, const std::string& f1,
+                      const std::string& f2) {
+    return padTo(label + ": " + pos + " " + f1, 36) + f2;
+}
+
+// An aspect line: "Midpoint", the position at 16..22, the aspect, the factor at 37.
+inline std::string asp(const std::string& pos, const std::string& kind, const std::string& factor) {
+    return padTo(padTo("Midpoint", 15) + pos + " " + kind, 36) + factor;
 }
 
 // A body line of a chart file: «Name: 15Ari23» padded, as charts write them.
