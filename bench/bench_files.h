@@ -55,9 +55,9 @@ inline std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
-// A midpoint file of `lines` lines: midpoint lines at positions spread over the circle, three in
-// four of them followed by an aspect line, in the layout the midpoint writer uses. Lines end in
-// CR LF.
+// A midpoint file of `lines` lines: about three in four are midpoint lines at positions spread
+// over the circle, the others aspect lines, in the layout the midpoint writer uses. Lines end
+// in CR LF.
 inline void writeMidpointFile(const std::string& name, int lines) {
     Sequence random;
     std::ofstream out(name, std::ios::binary);

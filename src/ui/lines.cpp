@@ -35,35 +35,107 @@ std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
     return line.substr(a - 1, b - a + 1);
 }
 
-Lines Lines::parse(std::string_view text, bool* tooLong) {
-    if (tooLong) *tooLong = false;
-    // A NUL or Ctrl-Z ends the text wherever it stands.
-    const char* p = text.data();
-    std::size_t n = text.size();
-    if (const void* nul = std::memchr(p, '\0', n)) n = static_cast<const char*>(nul) - p;
-    if (const void* eof = std::memchr(p, '\x1a', n)) n = static_cast<const char*>(eof) - p;
+namespace {
 
-    Lines result;
-    // The next CR and the next LF at or after pos, each searched for once per occurrence, so a
-    // file of CR-only line ends is not searched again for an LF at every line.
-    auto next = [&](char c, std::size_t from) {
-        const void* found = std::memchr(p + from, c, n - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - p) : n;
-    };
-    std::size_t nextCr = next('\r', 0), nextLf = next('\n', 0);
-    std::size_t pos = 0;
-    while (pos < n) {
-        if (nextCr < pos) nextCr = next('\r', pos);
-        if (nextLf < pos) nextLf = next('\n', pos);
-        const std::size_t end = std::min(nextCr, nextLf);
-        const std::size_t length = end - pos;
-        if (length > kReadBuffer) {
-            if (tooLong) *tooLong = true;
-            break;
+// Splits text into lines as it arrives, piece by piece, so that a file is read through a small
+// buffer: reading a large file whole into one buffer before splitting it costs about as much
+// again as the splitting.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::vector<std::string>& lines) : lines_(lines) {}
+
+    // The next piece of the text; false once the text has ended (a NUL or Ctrl-Z, or a line
+    // too long), after which the rest is not wanted.
+    bool feed(const char* p, std::size_t n) {
+        if (ended_) return false;
+        if (n == 0) return true;
+        // A NUL or Ctrl-Z ends the text wherever it stands.
+        bool last = false;
+        if (const void* nul = std::memchr(p, '\0', n)) {
+            n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
+            last = true;
         }
-        result.items_.emplace_back(p + pos, std::min(length, kMaxLineLength));
-        pos = end + (end == nextCr && nextLf == end + 1 ? 2 : 1);
+        if (const void* eof = std::memchr(p, '\x1a', n)) {
+            n = static_cast<std::size_t>(static_cast<const char*>(eof) - p);
+            last = true;
+        }
+
+        std::size_t pos = 0;
+        if (n > 0 && afterCr_) {
+            if (p[0] == '\n') pos = 1;  // the LF of a CR LF split between two pieces
+            afterCr_ = false;
+        }
+        // The next CR and the next LF at or after pos, each searched for once per occurrence,
+        // so that a text of CR-only line ends is not searched again for an LF at every line.
+        auto next = [&](char c, std::size_t from) {
+            const void* found = std::memchr(p + from, c, n - from);
+            return found ? static_cast<std::size_t>(static_cast<const char*>(found) - p) : n;
+        };
+        std::size_t nextCr = next('\r', pos), nextLf = next('\n', pos);
+        while (pos < n) {
+            if (nextCr < pos) nextCr = next('\r', pos);
+            if (nextLf < pos) nextLf = next('\n', pos);
+            const std::size_t end = std::min(nextCr, nextLf);
+            if (!take(p + pos, end - pos)) return false;
+            if (end == n) break;  // the line goes on in the next piece
+            endLine();
+            pos = end + 1;
+            if (end == nextCr) {
+                if (pos == n) afterCr_ = true;
+                else if (p[pos] == '\n') ++pos;
+            }
+        }
+        if (last) finish();
+        return !ended_;
     }
+
+    // The end of the text: a last line without a line end still counts.
+    void finish() {
+        if (!ended_ && started_) endLine();
+        ended_ = true;
+    }
+
+    bool tooLong() const { return tooLong_; }
+
+private:
+    // Adds bytes to the current line, which keeps its first 255.
+    bool take(const char* p, std::size_t n) {
+        if (!started_) {
+            lines_.emplace_back(p, std::min(n, Lines::kMaxLineLength));
+            started_ = true;
+        } else {
+            std::string& line = lines_.back();
+            line.append(p, std::min(n, Lines::kMaxLineLength - line.size()));
+        }
+        length_ += n;
+        if (length_ > Lines::kReadBuffer) {
+            lines_.pop_back();
+            tooLong_ = ended_ = true;
+            return false;
+        }
+        return true;
+    }
+    void endLine() {
+        started_ = false;
+        length_ = 0;
+    }
+
+    std::vector<std::string>& lines_;
+    bool started_ = false;  // the current line has been added to lines_
+    std::size_t length_ = 0;  // its length so far, the bytes past 255 included
+    bool afterCr_ = false;
+    bool ended_ = false;
+    bool tooLong_ = false;
+};
+
+}  // namespace
+
+Lines Lines::parse(std::string_view text, bool* tooLong) {
+    Lines result;
+    LineSplitter splitter(result.items_);
+    splitter.feed(text.data(), text.size());
+    splitter.finish();
+    if (tooLong) *tooLong = splitter.tooLong();
     return result;
 }
 
@@ -83,20 +155,17 @@ void Lines::loadFromFile(const std::string& name) {
     File file(std::fopen(name.c_str(), "rb"));
     if (!file) throw Error(cannotOpenFile(name));
 
-    // One read into a buffer of the file's size; a file that grew meanwhile is read on.
-    std::string text;
-    const auto size = std::filesystem::file_size(name, ec);
-    text.resize(ec ? 0 : static_cast<std::size_t>(size));
-    text.resize(std::fread(text.data(), 1, text.size(), file.get()));
-    char chunk[1 << 16];
+    std::vector<std::string> read;
+    LineSplitter splitter(read);
+    std::vector<char> buffer(1 << 16);
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) text.append(chunk, got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
+        if (!splitter.feed(buffer.data(), got)) break;
     if (std::ferror(file.get())) throw Error(cannotOpenFile(name));
+    splitter.finish();
 
-    bool tooLong = false;
-    Lines read = parse(text, &tooLong);
-    items_ = std::move(read.items_);
-    if (tooLong) throw Error(kLineTooLong);
+    items_ = std::move(read);
+    if (splitter.tooLong()) throw Error(kLineTooLong);
 }
 
 void Lines::saveToFile(const std::string& name) const {

@@ -132,6 +132,43 @@ TEST(LinesFile, LoadFailuresKeepOrReportTheList) {
     EXPECT_EQ((Lines{"one", "two"}), lines);
 }
 
+// A file is read in pieces; what stands across the border of two pieces (a CR LF, a long line,
+// a line cut at 255, a NUL) must read as it does from one text in memory.
+TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string name = dir.file("big.mxf");
+    for (std::size_t border : {std::size_t{1} << 16, std::size_t{1} << 17}) {
+        for (const std::string& end : {"\r\n"s, "\r"s, "\n"s, "\n\r"s}) {
+            for (long shift = -3; shift <= 2; ++shift) {
+                for (const std::string& tail : {""s, "\0after"s, std::string(5000, 'y')}) {
+                    // Lines of 300 bytes, the first one adjusted so that a line end falls at
+                    // `shift` from the border.
+                    std::string text;
+                    const std::size_t first = 300 + (border + shift) % 300;
+                    text += std::string(first - end.size(), 'a') + end;
+                    while (text.size() < border + 2000)
+                        text += std::string(300 - end.size(), 'b') + end;
+                    text.insert(border - 1, tail);
+                    writeBytes(name, text);
+
+                    bool tooLong = false;
+                    const Lines want = Lines::parse(text, &tooLong);
+                    Lines got;
+                    try {
+                        got.loadFromFile(name);
+                        EXPECT_FALSE(tooLong);
+                    } catch (const Error& e) {
+                        EXPECT_TRUE(tooLong) << e.what();
+                    }
+                    ASSERT_EQ(want, got) << border << " " << show(end) << " " << shift << " "
+                                         << tail.size();
+                }
+            }
+        }
+    }
+}
+
 TEST(LinesFile, SaveWritesCrLfAndLoadsBack) {
     TempDir dir;
     const std::string name = dir.file("pad.txt");
