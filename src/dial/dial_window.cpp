@@ -129,12 +129,23 @@ void TMDIChild::buildControls() {
     ListBox1->setModel(ListBox1Items);
     ListBox1->setUniformItemSizes(true);
     ListBox1->setToolTip(QStringLiteral("Click on the planetary pair hit by transiting planet"));
-    QFont bold = ListBox1->font();
+    // The data lists are read in columns (factors at fixed places), so they are fixed-pitch;
+    // long body lines scroll sideways rather than being cut short.
+    QFont bold = padFont();
     bold.setBold(true);
     ListBox1->setFont(bold);
+    for (QListView* list : {ListBox1, ListBox2, ListBox3}) {
+        list->setTextElideMode(Qt::ElideNone);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+    ListBox2->setFont(padFont());
+    ListBox3->setFont(padFont());
+    ListBox1Items->setUniformFont(bold);
+    ListBox2Items->setUniformFont(padFont());
+    ListBox3Items->setUniformFont(padFont());
     p6->addWidget(ListBox1);
     left->addWidget(Panel6, 1);
-    root->addWidget(Panel1, 1);
+    root->addWidget(Panel1, 3);
 
     // Right side: the dial controls above the scratch pad.
     Panel2 = makePanel(this);
@@ -206,7 +217,7 @@ void TMDIChild::buildControls() {
     p4->addWidget(Label3);
     p4->addWidget(Memo1, 1);
     right->addWidget(Panel4, 1);
-    root->addWidget(Panel2, 1);
+    root->addWidget(Panel2, 2);
 
     auto& p = platform_;
     connect(SpinEdit1, &QSpinBox::valueChanged, this, ui::guarded(p, [this] { SpinEdit1Change(); }));

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
+#include <optional>
 
 #include "ui/lines.h"
 
@@ -25,8 +27,18 @@ public:
     int count() const { return lines_.count(); }
     const std::string& at(long long i) const { return lines_.at(i); }
 
+    // For a view with uniform item sizes, which sizes every row like one sample row: every row
+    // then reports the size of the longest line in this font, so that the view scrolls
+    // sideways as far as the longest line reaches.
+    void setUniformFont(const QFont& font) { metrics_.emplace(font); }
+
 private:
+    void noteLongest(std::size_t from);
+
     Lines lines_;
+    std::size_t longest_ = 0;
+    std::optional<QFontMetrics> metrics_;
+    mutable std::optional<QSize> uniformSize_;
 };
 
 }  // namespace ui
