@@ -313,7 +313,9 @@ void TMainForm::subWindowActivated(QMdiSubWindow* sub) {
 }
 
 void TMainForm::mergeMenus(QWidget* content) {
-    for (QAction* action : mergedMenus_) menuBar()->removeAction(action);
+    for (const QPointer<QAction>& action : mergedMenus_) {
+        if (action) menuBar()->removeAction(action);
+    }
     mergedMenus_.clear();
     auto* child = dynamic_cast<ui::ChildWindow*>(content);
     if (!child) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <memory>
 
@@ -110,7 +111,7 @@ private:
 
     ui::Platform& platform_;
     std::unique_ptr<dial::DialState> state_;
-    QList<QAction*> mergedMenus_;
+    QList<QPointer<QAction>> mergedMenus_;  // a closed child takes its menus with it
     QSet<QMdiSubWindow*> closing_;  // closed, not yet destroyed
     bool tearingDown_ = false;
 };
