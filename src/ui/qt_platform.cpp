@@ -145,7 +145,9 @@ unsigned QtPlatform::randomSeed() {
     // are stirred so that every bit of the result depends on every bit of both.
     const auto msOfDay = static_cast<unsigned long long>(QTime::currentTime().msecsSinceStartOfDay());
     const auto epochMs = static_cast<unsigned long long>(QDateTime::currentMSecsSinceEpoch());
-    unsigned long long x = epochMs * 0x9E3779B97F4A7C15ull ^ msOfDay;
+    // Two draws within the same millisecond (a script, a held key) still differ.
+    static unsigned long long draws = 0;
+    unsigned long long x = (epochMs + (++draws << 40)) * 0x9E3779B97F4A7C15ull ^ msOfDay;
     x ^= x >> 31;
     x *= 0xBF58476D1CE4E5B9ull;
     x ^= x >> 29;
