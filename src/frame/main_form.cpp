@@ -304,7 +304,26 @@ Tkw* TMainForm::openKeywordWindow() {
 
 void TMainForm::subWindowActivated(QMdiSubWindow* sub) {
     if (tearingDown_) return;
-    QWidget* content = sub && !closing_.contains(sub) ? sub->widget() : nullptr;
+    if (sub && closing_.contains(sub)) sub = nullptr;
+    if (!sub) {
+        // The area reports no active child both when the last child has gone and when the
+        // frame merely lost the focus (to a dialog or another program); only the first takes
+        // the child's menus away.
+        if (MDIChildCount() == 0) {
+            mergeMenus(nullptr);
+            lastActive_ = nullptr;
+        }
+        UpdateMenuItems();
+        return;
+    }
+    // The focus coming back to the frame brings the same child back: that is no new
+    // activation, and its activation step (which reads its file again) does not run again.
+    if (sub == lastActive_) {
+        UpdateMenuItems();
+        return;
+    }
+    lastActive_ = sub;
+    QWidget* content = sub->widget();
     mergeMenus(content);
     if (auto* child = dynamic_cast<ui::ChildWindow*>(content)) {
         ui::runGuarded(platform_, [child] { child->activated(); });

@@ -113,5 +113,6 @@ private:
     std::unique_ptr<dial::DialState> state_;
     QList<QPointer<QAction>> mergedMenus_;  // a closed child takes its menus with it
     QSet<QMdiSubWindow*> closing_;  // closed, not yet destroyed
+    QPointer<QMdiSubWindow> lastActive_;  // the child whose activation step ran last
     bool tearingDown_ = false;
 };

@@ -303,3 +303,33 @@ TEST_F(MainFormTest, PrintingAKeywordWindowAndNoChild) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
+    write("transit.mxf", "");
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    TMainForm& f = frame();
+    TMDIChild* d = newDial();
+    // The Sun stands at 15 Aries, so that every listing at 15 writes its line to the pad.
+    state().TChart.loadFromFile(path("zeva/n.chf"));
+    state().ChFileSelected = true;
+    d->setScrollBarPosition(15);
+    const std::size_t before = pad(d).size();
+
+    // Another window takes the focus (as a message box does) and gives it back: the area
+    // reports no active child, then the same child again.
+    QMdiSubWindow* sub = f.mdiArea()->currentSubWindow();
+    emit f.mdiArea()->subWindowActivated(nullptr);
+    EXPECT_EQ(menuTitles().size(), 7);  // the child's menus stay while a dialog is up
+    emit f.mdiArea()->subWindowActivated(sub);
+    // A midpoint file gone meanwhile is not reported again and again.
+    QFile::remove(QString::fromStdString(path("transit.mxf")));
+    emit f.mdiArea()->subWindowActivated(nullptr);
+    emit f.mdiArea()->subWindowActivated(sub);
+    EXPECT_TRUE(platform_.errors.empty());
+    EXPECT_EQ(pad(d).size(), before);
+    EXPECT_EQ(menuTitles().size(), 7);
+}
+
+}  // namespace
