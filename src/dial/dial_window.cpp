@@ -1,5 +1,6 @@
 #include "dial/dial_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextBlock>
@@ -230,6 +232,18 @@ void TMDIChild::buildControls() {
     connect(Button5, &QPushButton::clicked, this, ui::guarded(p, [this] { Button5Click(); }));
     connect(ListBox1, &QListView::clicked, this, ui::guarded(p, [this] { ListBox1Click(); }));
     connect(ListBox2, &QListView::clicked, this, ui::guarded(p, [this] { ListBox2Click(); }));
+    // From the keyboard: moving through the groupings shows each block in turn (a mouse click
+    // is handled on its release above), and Enter on a block line writes its picture.
+    connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            ui::guarded(p, [this] {
+                if (QApplication::mouseButtons() == Qt::NoButton && ListBox1->hasFocus()) {
+                    ListBox1Click();
+                }
+            }));
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, ListBox2, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, ui::guarded(p, [this] { ListBox2Click(); }));
+    }
 }
 
 QAction* TMDIChild::addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),

@@ -1,5 +1,6 @@
 // The dial window through its real widgets: creation, the dial controls, loading, pictures,
 // the scratch pad and activation, on small files written by each test.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -282,6 +283,27 @@ TEST_F(DialWindowTest, ClickingTheListingShowsBlocks) {
     ASSERT_EQ(results(d), (std::vector<std::string>{"16.00:Cap", kMaJu}));
     click(d->ListBox1, 1);  // the last midpoint: it and all lines after it
     EXPECT_EQ(block(d), (std::vector<std::string>{kMaJu, "last aspect"}));
+}
+
+TEST_F(DialWindowTest, TheKeyboardWalksTheGroupingsAndWritesPictures) {
+    writeSample();
+    TMDIChild* d = newDial();
+    d->setScrollBarPosition(15);
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    d->ListBox1->setFocus();
+    d->ListBox1->setCurrentIndex(d->ListBox1Items->index(0));
+    ASSERT_TRUE(d->ListBox1->hasFocus());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(d->ListBox1, &down);
+    EXPECT_EQ(block(d), (std::vector<std::string>{kSuMo, kSuMoMars, ""}));
+
+    const std::size_t before = pad(d).size();
+    d->ListBox2->setFocus();
+    d->ListBox2->setCurrentIndex(d->ListBox2Items->index(1));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(d->ListBox2, &enter);
+    EXPECT_EQ(padAfter(d, before), (std::vector<std::string>{"       |----------NMars"}));
 }
 
 TEST_F(DialWindowTest, ClickingARowBeyondTheMidpointListReportsTheIndexError) {
