@@ -18,7 +18,6 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "dial/file_names.h"
 #include "dial/midpoint_file.h"
 #include "ui/guard.h"
+#include "ui/memo.h"
 #include "zodiac/zodiac.h"
 
 namespace {
@@ -512,11 +512,7 @@ void TMDIChild::appendPad(const ui::Lines& lines) {
 
 ui::Lines TMDIChild::padLines() const {
     ui::Lines lines;
-    const QTextDocument* doc = Memo1->document();
-    if (doc->isEmpty()) return lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        lines.add(ui::fromShown(block.text()));
-    }
+    for (const QString& line : ui::memoLines(*Memo1)) lines.add(ui::fromShown(line));
     return lines;
 }
 

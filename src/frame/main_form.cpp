@@ -27,17 +27,12 @@ namespace {
 const QColor kNavy(0, 0, 128);
 
 // A hint "short|long" shows the short part as tooltip and the long part in the status line; a
-// hint without a bar is used for both.
-void applyHint(QWidget* widget, const QString& hint) {
+// hint without a bar is used for both. For buttons and menu items alike.
+template <class Target>
+void applyHint(Target* target, const QString& hint) {
     const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-void applyHint(QAction* action, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    action->setToolTip(bar < 0 ? hint : hint.left(bar));
-    action->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    target->setToolTip(bar < 0 ? hint : hint.left(bar));
+    target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
 }
 
 QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text = Qt::white) {

@@ -3,11 +3,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTextBlock>
 
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
 #include "keywords/keyword_window.h"
+#include "ui/memo.h"
 
 namespace {
 
@@ -15,16 +15,6 @@ const QString kMargin(21, QLatin1Char(' '));
 
 void writeEmptyLines(ui::PrintJob& job, int count) {
     for (int i = 0; i < count; ++i) job.writeLine(QString());
-}
-
-QStringList memoLines(const QPlainTextEdit* memo) {
-    QStringList lines;
-    const QTextDocument* doc = memo->document();
-    if (doc->isEmpty()) return lines;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        lines.append(block.text());
-    }
-    return lines;
 }
 
 }  // namespace
@@ -39,12 +29,12 @@ void TMainForm::Print1Click() {
                        QStringLiteral("       Harmonic : ") +
                        QString::number(dial->SpinEdit1->value()));
         job->setFont(TMDIChild::padFont());
-        for (const QString& line : memoLines(dial->Memo1)) job->writeLine(kMargin + line);
+        for (const QString& line : ui::memoLines(*dial->Memo1)) job->writeLine(kMargin + line);
         job->finish();
     } else if (Tkw* keywords = activeKeywordWindow()) {
         writeEmptyLines(*job, 5);
         job->setFont(keywords->Memo1->font());
-        for (const QString& line : memoLines(keywords->Memo1)) job->writeLine(kMargin + line);
+        for (const QString& line : ui::memoLines(*keywords->Memo1)) job->writeLine(kMargin + line);
         job->finish();
     }
     // Any other window prints nothing; the job is dropped unsent.

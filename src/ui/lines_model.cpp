@@ -21,10 +21,10 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-void LinesModel::noteLongest(std::size_t from) {
+void LinesModel::noteLongest() {
     uniformSize_.reset();
-    if (from == 0) longest_ = 0;
-    for (std::size_t i = from; i < lines_.size(); ++i) {
+    longest_ = 0;
+    for (std::size_t i = 1; i < lines_.size(); ++i) {
         if (lines_[i].size() > lines_[longest_].size()) longest_ = i;
     }
 }
@@ -32,38 +32,31 @@ void LinesModel::noteLongest(std::size_t from) {
 void LinesModel::setLines(Lines lines) {
     beginResetModel();
     lines_ = std::move(lines);
-    noteLongest(0);
+    noteLongest();
     endResetModel();
-}
-
-void LinesModel::add(std::string line) {
-    const bool longer = !lines_.empty() && line.size() > lines_[longest_].size();
-    beginInsertRows(QModelIndex(), lines_.count(), lines_.count());
-    lines_.add(std::move(line));
-    noteLongest(lines_.size() - 1);
-    endInsertRows();
-    // One row stands for the size of every row.
-    if (longer) emit dataChanged(index(0), index(lines_.count() - 1), {Qt::SizeHintRole});
 }
 
 void LinesModel::clear() {
     if (lines_.empty()) return;
     beginResetModel();
     lines_.clear();
-    longest_ = 0;
-    uniformSize_.reset();
+    noteLongest();
     endResetModel();
 }
 
 void LinesModel::loadFromFile(const std::string& name) {
-    Lines loaded = lines_;
+    // Lines keeps its lines when the file cannot be opened and holds the lines read before a
+    // line too long, which is what the view shows on either way out.
+    beginResetModel();
     try {
-        loaded.loadFromFile(name);
+        lines_.loadFromFile(name);
     } catch (...) {
-        if (loaded != lines_) setLines(std::move(loaded));
+        noteLongest();
+        endResetModel();
         throw;
     }
-    setLines(std::move(loaded));
+    noteLongest();
+    endResetModel();
 }
 
 }  // namespace ui

@@ -19,7 +19,6 @@ public:
 
     const Lines& lines() const { return lines_; }
     void setLines(Lines lines);          // one reset
-    void add(std::string line);          // one row inserted at the end
     void clear();
     // Replaces the lines from a file by the rules of Lines::loadFromFile: on a file that cannot
     // be opened the model keeps its lines; on "Line too long" it shows the lines before it.
@@ -33,7 +32,7 @@ public:
     void setUniformFont(const QFont& font) { metrics_.emplace(font); }
 
 private:
-    void noteLongest(std::size_t from);
+    void noteLongest();
 
     Lines lines_;
     std::size_t longest_ = 0;
