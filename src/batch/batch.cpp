@@ -1,5 +1,7 @@
 #include "batch/batch.h"
 
+#include "batch/batch_options.h"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -31,85 +33,6 @@ constexpr const char* kUsage =
     "           --events-shown lists as with the event list shown (pictures go to the pad);\n"
     "           --every-picture writes the picture of every listed midpoint to the pad.\n"
     "midpoints  prints the midpoint data file of a chart file.\n";
-
-struct UsageError {
-    std::string message;
-};
-
-// A position such as 15Ari23 or 5Leo7: degrees, a sign name, minutes.
-std::optional<double> parsePosition(std::string_view text) {
-    auto digits = [&](std::size_t& i) {
-        const std::size_t start = i;
-        while (i < text.size() && i - start < 2 && text[i] >= '0' && text[i] <= '9') ++i;
-        return i > start;
-    };
-    std::size_t i = 0;
-    if (!digits(i)) return std::nullopt;
-    const double degrees = zodiac::fieldValue(text.substr(0, i));
-    for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
-        if (text.substr(i, 3) != zodiac::kSigns[k].name) continue;
-        std::size_t j = i + 3;
-        const std::size_t minutesAt = j;
-        if (!digits(j) || j != text.size()) return std::nullopt;
-        return degrees + zodiac::fieldValue(text.substr(minutesAt)) / 60.0 + 30.0 * k;
-    }
-    return std::nullopt;
-}
-
-double parseDegrees(std::string_view text) {
-    if (auto value = zodiac::parseNumber(text)) return *value;
-    if (auto value = parsePosition(text)) return *value;
-    throw UsageError{"--at: not a position: " + std::string(text)};
-}
-
-int parseHarmonic(std::string_view text) {
-    int value = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // The harmonic is a 16-bit number to the listing.
-    if (ec != std::errc() || ptr != text.data() + text.size() || value < -32768 || value > 32767)
-        throw UsageError{"--harmonic: not a whole number: " + std::string(text)};
-    return value;
-}
-
-// Options of a subcommand: those named in valued take the next argument as their value.
-struct Options {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> flags;
-
-    bool has(const std::string& name) const {
-        return values.count(name) || std::find(flags.begin(), flags.end(), name) != flags.end();
-    }
-    const std::string& required(const std::string& name) const {
-        auto it = values.find(name);
-        if (it == values.end()) throw UsageError{"missing " + name};
-        return it->second;
-    }
-};
-
-Options parseOptions(int argc, char** argv, const std::vector<std::string>& valued,
-                     const std::vector<std::string>& flags) {
-    Options options;
-    for (int i = 2; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (std::find(valued.begin(), valued.end(), arg) != valued.end()) {
-            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-            if (options.values.count(arg)) throw UsageError{arg + " given twice"};
-            options.values[arg] = argv[++i];
-        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
-            if (!options.has(arg)) options.flags.push_back(arg);
-        } else {
-            throw UsageError{"unknown argument " + arg};
-        }
-    }
-    return options;
-}
-
-void writeLines(std::ostream& out, const ui::Lines& lines) {
-    for (const std::string& line : lines) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.put('\n');
-    }
-}
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -176,10 +99,20 @@ int midpoints(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    using Run = int (*)(int, char**, std::ostream&, std::ostream&);
+    struct Command {
+        const char* name;
+        Run run;
+    };
+    // Every subcommand, by the name it is called with.
+    static const Command commands[] = {
+        {"listing", listing},
+        {"midpoints", midpoints},
+    };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {
-        if (command == "listing") return listing(argc, argv, out, err);
-        if (command == "midpoints") return midpoints(argc, argv, out, err);
+        for (const Command& c : commands)
+            if (command == c.name) return c.run(argc, argv, out, err);
         if (command == "--help" || command == "-h") {
             out << kUsage;
             return 0;

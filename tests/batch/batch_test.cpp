@@ -109,7 +109,6 @@ TEST_F(BatchTest, Listing) {
         {{"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "4", "--chart", "c.chf", "--pad"},
          kPad + "|---------TranSun : 15Ari10\n" + kPad + "|---------TranMars: 15Cap00\n"},
         {{"listing", "--mxf", "m.mxf", "--at", "360", "--harmonic", "1"}, " 0.00:Ari\n"},
-        {{"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "0", "--count"}, "0\n"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
@@ -164,6 +163,14 @@ TEST_F(BatchTest, UsageErrors) {
         {"listing", "--mxf", "m.mxf", "--at", "15 ", "--harmonic", "4"},
         {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "4.5"},
         {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "99999"},
+        {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "0"},
+        {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "-1"},
+        {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "-32768"},
+        {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "33"},
+        {"listing", "--mxf", "m.mxf", "--at", "-0.5", "--harmonic", "4"},
+        {"listing", "--mxf", "m.mxf", "--at", "360.01", "--harmonic", "4"},
+        {"listing", "--mxf", "m.mxf", "--at", "30Ari00", "--harmonic", "4"},
+        {"listing", "--mxf", "m.mxf", "--at", "15Ari60", "--harmonic", "4"},
         {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "4", "--pad", "--count"},
         {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic", "4", "--fast"},
         {"listing", "--mxf", "m.mxf", "--at", "15", "--harmonic"},
@@ -218,6 +225,20 @@ TEST_F(BatchTest, ProgramWritesLinesAndExitStatus) {
                        "' --at 15 --harmonic 4 --chart '" + path("short.chf") + "'"));
     EXPECT_EQ("List index out of bounds\n", read(err));
     EXPECT_EQ(2, shell("listing"));
+    // A failed write is said, not swallowed: a full disk, and a pipe closed by its reader.
+    const std::string args = "listing --mxf '" + path("m.mxf") + "' --at 15 --harmonic 4";
+    EXPECT_EQ(1, std::system(("'" + std::string(ZEVA_BATCH_PROGRAM) + "' " + args +
+                              " >/dev/full 2>'" + err + "'; exit $?").c_str()) >> 8);
+    EXPECT_NE(std::string::npos, read(err).find("cannot write to standard output"));
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    close(fds[0]);  // the reader is gone before the first line is written
+    const std::string closedPipe = "exec 1>&" + std::to_string(fds[1]) + "; '" +
+                                   ZEVA_BATCH_PROGRAM + "' " + args + " 2>'" + err + "'";
+    const int status = std::system(closedPipe.c_str());
+    close(fds[1]);
+    EXPECT_EQ(1, WEXITSTATUS(status));
+    EXPECT_NE(std::string::npos, read(err).find("cannot write to standard output"));
 }
 #endif
 

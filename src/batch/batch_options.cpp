@@ -1,0 +1,94 @@
+#include "batch/batch_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "zodiac/zodiac.h"
+
+namespace batch {
+
+bool Options::has(const std::string& name) const {
+    return values.count(name) || std::find(flags.begin(), flags.end(), name) != flags.end();
+}
+
+const std::string& Options::required(const std::string& name) const {
+    auto it = values.find(name);
+    if (it == values.end()) throw UsageError{"missing " + name};
+    return it->second;
+}
+
+Options parseOptions(int argc, char** argv, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags) {
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (std::find(valued.begin(), valued.end(), arg) != valued.end()) {
+            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+            if (options.values.count(arg)) throw UsageError{arg + " given twice"};
+            options.values[arg] = argv[++i];
+        } else if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            if (!options.has(arg)) options.flags.push_back(arg);
+        } else {
+            throw UsageError{"unknown argument " + arg};
+        }
+    }
+    return options;
+}
+
+namespace {
+
+// A position such as 15Ari23 or 5Leo7: degrees below 30, a sign name, minutes below 60.
+std::optional<double> parsePosition(std::string_view text) {
+    auto digits = [&](std::size_t& i) {
+        const std::size_t start = i;
+        while (i < text.size() && i - start < 2 && text[i] >= '0' && text[i] <= '9') ++i;
+        return i > start;
+    };
+    std::size_t i = 0;
+    if (!digits(i)) return std::nullopt;
+    const double degrees = zodiac::fieldValue(text.substr(0, i));
+    for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
+        if (text.substr(i, 3) != zodiac::kSigns[k].name) continue;
+        std::size_t j = i + 3;
+        const std::size_t minutesAt = j;
+        if (!digits(j) || j != text.size()) return std::nullopt;
+        const double minutes = zodiac::fieldValue(text.substr(minutesAt));
+        if (degrees >= 30 || minutes >= 60) return std::nullopt;
+        return degrees + minutes / 60.0 + 30.0 * k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+double parseDegrees(std::string_view text, const std::string& option) {
+    if (auto value = zodiac::parseNumber(text)) {
+        if (*value >= 0 && *value <= 360) return *value;
+        throw UsageError{option + ": not between 0 and 360: " + std::string(text)};
+    }
+    if (auto value = parsePosition(text)) return *value;
+    throw UsageError{option + ": not a position: " + std::string(text)};
+}
+
+int parseWhole(std::string_view text, int low, int high, const std::string& option) {
+    int value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < low || value > high)
+        throw UsageError{option + ": not a whole number from " + std::to_string(low) + " to " +
+                         std::to_string(high) + ": " + std::string(text)};
+    return value;
+}
+
+int parseHarmonic(std::string_view text, const std::string& option) {
+    return parseWhole(text, 1, 32, option);
+}
+
+void writeLines(std::ostream& out, const ui::Lines& lines) {
+    for (std::string_view line : lines) {
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
+        out.put('\n');
+    }
+}
+
+}  // namespace batch
