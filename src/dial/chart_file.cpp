@@ -6,7 +6,7 @@
 
 namespace dial {
 
-const std::string& bodyLine(const TTransit& chart, int planetNumber) {
+std::string_view bodyLine(const TTransit& chart, int planetNumber) {
     if (planetNumber < 1 || planetNumber > 11)
         throw std::out_of_range("planet number out of 1..11");
     return chart.at(zodiac::planet(planetNumber).chartLine - 1);

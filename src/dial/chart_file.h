@@ -14,7 +14,7 @@ using TTransit = ui::Lines;
 
 // The body line of planet 1..11 (chart line number + 3). A missing line raises
 // "List index out of bounds". Another planet number is a caller's fault (std::out_of_range).
-const std::string& bodyLine(const TTransit& chart, int planetNumber);
+std::string_view bodyLine(const TTransit& chart, int planetNumber);
 // SigToDeg mode 0 of the body line.
 double bodyPosition(const TTransit& chart, int planetNumber);
 // Characters 1..13 of a body line, as shown in the listing.

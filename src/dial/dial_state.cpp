@@ -29,7 +29,7 @@ void TZpos::rebuildIndex() const {
     std::vector<std::pair<long long, int>> rounded;
     long long low = 0, high = -1;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string& line = lines_[i];
+        const std::string_view line = lines_[i];
         if (!isMidpointLine(line)) continue;
         const long long degree = zodiac::Trunc(zodiac::Round(midpointPosition(line)));
         if (rounded.empty()) {

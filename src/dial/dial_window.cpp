@@ -472,7 +472,7 @@ void TMDIChild::ListBox1Click() {
     const QModelIndex current = ListBox1->currentIndex();
     if (!current.isValid()) return;
     const long long row = current.row();
-    const std::string text = ListBox1Items->at(row);
+    const std::string text(ListBox1Items->at(row));
     const ui::Lines& midp = state_.Midp.lines();
     long long r = dial::lastIndexOf(midp, text);
     if (r < 0) r = row;
@@ -505,7 +505,7 @@ void TMDIChild::appendPad(const ui::Lines& lines) {
     if (lines.empty()) return;
     QStringList shown;
     shown.reserve(lines.count());
-    for (const std::string& line : lines) shown.append(ui::showText(line));
+    for (std::string_view line : lines) shown.append(ui::showText(line));
     // One append for the lot: a listing may write many lines at once.
     Memo1->appendPlainText(shown.join(QChar('\n')));
 }

@@ -16,27 +16,26 @@ constexpr std::string_view kListBlanks = "                                      
 constexpr std::string_view kPadBlanks = "       ";                                   // 7
 static_assert(kListBlanks.size() == 39 && kPadBlanks.size() == 7);
 
-// Writes lines into a list from its start, reusing the strings already there: a dial moved step
-// by step, or the dense point sweep, lists again and again into the same output, and copying
-// into an existing string costs no allocation. When the writer ends, also through a failure,
-// the list is cut to the lines written.
+// Writes lines into a list from its start. The list is emptied but keeps its room: a dial moved
+// step by step, or the dense point sweep, lists again and again into the same output, which
+// then costs no allocation. What was written before a failure stays written.
 class LineWriter {
 public:
-    explicit LineWriter(ui::Lines& lines) : items_(lines.items()) {}
-    ~LineWriter() { items_.resize(written_); }
+    explicit LineWriter(ui::Lines& lines) : lines_(lines) { lines_.clear(); }
     LineWriter(const LineWriter&) = delete;
     LineWriter& operator=(const LineWriter&) = delete;
 
-    std::string& next() {
-        if (written_ == items_.size()) items_.emplace_back();
-        std::string& line = items_[written_++];
-        line.clear();
-        return line;
+    LineWriter& next() {
+        lines_.startLine();
+        return *this;
+    }
+    LineWriter& append(std::string_view piece) {
+        lines_.extendLine(piece);
+        return *this;
     }
 
 private:
-    std::vector<std::string>& items_;
-    std::size_t written_ = 0;
+    ui::Lines& lines_;
 };
 
 // One chart's bodies. A chart does not change during a listing, so the rounded position of
@@ -46,19 +45,17 @@ struct ChartBodies {
     const TTransit& chart;
     bool selected;
     std::string_view literal;
-    const std::string* lines[11] = {};
+    std::string_view lines[11] = {};
     double rounded[11] = {};
 
     void read(int body) {
-        lines[body] = &chart.at(3 + body);
-        rounded[body] = zodiac::Round(zodiac::SigToDeg(*lines[body], 0));
+        lines[body] = chart.at(3 + body);
+        rounded[body] = zodiac::Round(zodiac::SigToDeg(lines[body], 0));
     }
     void write(int body, LineWriter& results, LineWriter& pad) const {
-        const std::string_view label = bodyLabel(*lines[body]);
-        std::string& listed = results.next();
-        listed.append(kListBlanks).append(literal).append(label);
-        std::string& padded = pad.next();
-        padded.append(kPadBlanks).append(literal).append(label);
+        const std::string_view label = bodyLabel(lines[body]);
+        results.next().append(kListBlanks).append(literal).append(label);
+        pad.next().append(kPadBlanks).append(literal).append(label);
     }
 };
 
@@ -103,17 +100,17 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
 
     double deg = zodiac::Round(zo);
     int cnt = 0;
+    std::string header;
     for (int i = 1; i <= hn; ++i) {
-        writeHeader(results.next(), deg);
+        header.clear();
+        writeHeader(header, deg);
+        results.next().append(header);
 
         const double point = zodiac::Round(deg);
         for (int index : state.Midp.midpointsAt(point)) {
-            const std::string& line = midpoints[static_cast<std::size_t>(index)];
-            results.next().assign(line);
-            if (picturesToPad) {
-                std::string& picture = pad.next();
-                picture.append(firstFactor(line)).append("|").append(secondFactor(line));
-            }
+            const std::string_view line = midpoints[static_cast<std::size_t>(index)];
+            results.next().append(line);
+            if (picturesToPad) pad.next().append(firstFactor(line)).append("|").append(secondFactor(line));
             ++cnt;
         }
 

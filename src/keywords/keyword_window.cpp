@@ -150,7 +150,7 @@ void Tkw::refill(QComboBox* selector, QListWidget* list, bool planet3) {
     auto show = [&] {
         QStringList shown;
         shown.reserve(items.count());
-        for (const std::string& item : items) shown.append(ui::showText(item));
+        for (std::string_view item : items) shown.append(ui::showText(item));
         if (!list->isSortingEnabled()) {
             list->addItems(shown);
             return;

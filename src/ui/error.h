@@ -14,6 +14,7 @@ public:
 // The platform's messages, built in one place so that every caller words them alike.
 std::string cannotOpenFile(const std::string& name);    // "Cannot open file " + name
 std::string cannotCreateFile(const std::string& name);  // "Cannot create file " + name
+std::string fileTooLarge(const std::string& name);     // "File too large: " + name
 inline constexpr const char* kIndexOutOfBounds = "List index out of bounds";
 inline constexpr const char* kLineTooLong = "Line too long";
 

@@ -1,31 +1,79 @@
 #include "ui/lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
-#include <system_error>
-#include <utility>
+#include <limits>
+#include <stdexcept>
 
 namespace ui {
 
 std::string cannotOpenFile(const std::string& name) { return "Cannot open file " + name; }
 std::string cannotCreateFile(const std::string& name) { return "Cannot create file " + name; }
+std::string fileTooLarge(const std::string& name) { return "File too large: " + name; }
 
-const std::string& Lines::at(long long index) const {
-    if (index < 0 || static_cast<unsigned long long>(index) >= items_.size())
-        throw Error(kIndexOutOfBounds);
-    return items_[static_cast<std::size_t>(index)];
+Lines::Lines(std::initializer_list<std::string_view> items) {
+    for (std::string_view item : items) add(item);
 }
 
-std::string& Lines::at(long long index) {
-    return const_cast<std::string&>(std::as_const(*this).at(index));
+Lines::Lines(const std::vector<std::string>& items) {
+    for (const std::string& item : items) add(item);
+}
+
+std::string_view Lines::at(long long index) const {
+    if (index < 0 || static_cast<unsigned long long>(index) >= ends_.size())
+        throw Error(kIndexOutOfBounds);
+    return (*this)[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+// The line table holds 32-bit ends: a list never holds more than 4 GiB of text.
+void checkRoom(std::size_t have, std::size_t more) {
+    if (more > std::numeric_limits<std::uint32_t>::max() - have)
+        throw std::length_error("line list too large");
+}
+
+}  // namespace
+
+void Lines::add(std::string_view line) {
+    checkRoom(bytes_.size(), line.size());
+    bytes_.append(line);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+}
+
+void Lines::extendLine(std::string_view piece) {
+    if (ends_.empty()) startLine();
+    checkRoom(bytes_.size(), piece.size());
+    bytes_.append(piece);
+    ends_.back() = static_cast<std::uint32_t>(bytes_.size());
+}
+
+void Lines::truncate(std::size_t n) {
+    if (n >= ends_.size()) return;
+    ends_.resize(n);
+    bytes_.resize(byteSize());
 }
 
 void Lines::append(const Lines& other) {
-    items_.insert(items_.end(), other.items_.begin(), other.items_.end());
+    checkRoom(bytes_.size(), other.bytes_.size());
+    const std::uint32_t base = static_cast<std::uint32_t>(bytes_.size());
+    bytes_.append(other.bytes_);
+    ends_.reserve(ends_.size() + other.ends_.size());
+    for (std::uint32_t end : other.ends_) ends_.push_back(base + end);
+}
+
+std::vector<std::string> Lines::items() const {
+    std::vector<std::string> copy;
+    copy.reserve(size());
+    for (std::string_view line : *this) copy.emplace_back(line);
+    return copy;
 }
 
 std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
@@ -35,180 +83,200 @@ std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
     return line.substr(a - 1, b - a + 1);
 }
 
-namespace {
+bool Lines::split() {
+    char* const d = bytes_.data();
+    // A NUL or Ctrl-Z ends the text wherever it stands.
+    std::size_t n = bytes_.size();
+    if (const void* nul = std::memchr(d, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - d);
+    if (const void* eof = std::memchr(d, '\x1a', n)) n = static_cast<std::size_t>(static_cast<const char*>(eof) - d);
 
-// Splits text into lines as it arrives, piece by piece, so that a file is read through a small
-// buffer: reading a large file whole into one buffer before splitting it costs about as much
-// again as the splitting.
-class LineSplitter {
-public:
-    explicit LineSplitter(std::vector<std::string>& lines) : lines_(lines) {}
+    // Each line end ends at most one line, so this bounds the table without growing it: a
+    // file of CR LF ends reserves twice the lines, which stay untouched memory.
+    ends_.clear();
+    ends_.reserve(static_cast<std::size_t>(std::count(d, d + n, '\n') + std::count(d, d + n, '\r')) + 1);
 
-    // The next piece of the text; false once the text has ended (a NUL or Ctrl-Z, or a line
-    // too long), after which the rest is not wanted.
-    bool feed(const char* p, std::size_t n) {
-        if (ended_) return false;
-        if (n == 0) return true;
-        // A NUL or Ctrl-Z ends the text wherever it stands.
-        bool last = false;
-        if (const void* nul = std::memchr(p, '\0', n)) {
-            n = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
-            last = true;
+    // The next CR and the next LF at or after a place, each searched for once per occurrence,
+    // so that a text of CR-only line ends is not searched again for an LF at every line.
+    auto next = [&](char c, std::size_t from) {
+        const void* found = std::memchr(d + from, c, n - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - d) : n;
+    };
+    // The lines move down in place over their line ends: w never passes r.
+    std::size_t r = 0, w = 0;
+    std::size_t nextCr = next('\r', 0), nextLf = next('\n', 0);
+    bool tooLong = false;
+    while (r < n) {
+        if (nextCr < r) nextCr = next('\r', r);
+        if (nextLf < r) nextLf = next('\n', r);
+        const std::size_t end = std::min(nextCr, nextLf);
+        const std::size_t length = end - r;
+        if (length > kReadBuffer) {
+            tooLong = true;
+            break;
         }
-        if (const void* eof = std::memchr(p, '\x1a', n)) {
-            n = static_cast<std::size_t>(static_cast<const char*>(eof) - p);
-            last = true;
-        }
-
-        std::size_t pos = 0;
-        if (n > 0 && afterCr_) {
-            if (p[0] == '\n') pos = 1;  // the LF of a CR LF split between two pieces
-            afterCr_ = false;
-        }
-        // The next CR and the next LF at or after pos, each searched for once per occurrence,
-        // so that a text of CR-only line ends is not searched again for an LF at every line.
-        auto next = [&](char c, std::size_t from) {
-            const void* found = std::memchr(p + from, c, n - from);
-            return found ? static_cast<std::size_t>(static_cast<const char*>(found) - p) : n;
-        };
-        std::size_t nextCr = next('\r', pos), nextLf = next('\n', pos);
-        while (pos < n) {
-            if (nextCr < pos) nextCr = next('\r', pos);
-            if (nextLf < pos) nextLf = next('\n', pos);
-            const std::size_t end = std::min(nextCr, nextLf);
-            if (!take(p + pos, end - pos)) return false;
-            if (end == n) break;  // the line goes on in the next piece
-            endLine();
-            pos = end + 1;
-            if (end == nextCr) {
-                if (pos == n) afterCr_ = true;
-                else if (p[pos] == '\n') ++pos;
-            }
-        }
-        if (last) finish();
-        return !ended_;
+        const std::size_t keep = std::min(length, kMaxLineLength);
+        if (w != r) std::memmove(d + w, d + r, keep);
+        w += keep;
+        ends_.push_back(static_cast<std::uint32_t>(w));
+        if (end == n) break;
+        r = end + 1;
+        if (d[end] == '\r' && r < n && d[r] == '\n') ++r;
     }
-
-    // The end of the text: a last line without a line end still counts.
-    void finish() {
-        if (!ended_ && started_) endLine();
-        ended_ = true;
-    }
-
-    bool tooLong() const { return tooLong_; }
-
-private:
-    // Adds bytes to the current line, which keeps its first 255.
-    bool take(const char* p, std::size_t n) {
-        if (!started_) {
-            lines_.emplace_back(p, std::min(n, Lines::kMaxLineLength));
-            started_ = true;
-        } else {
-            std::string& line = lines_.back();
-            line.append(p, std::min(n, Lines::kMaxLineLength - line.size()));
-        }
-        length_ += n;
-        if (length_ > Lines::kReadBuffer) {
-            lines_.pop_back();
-            tooLong_ = ended_ = true;
-            return false;
-        }
-        return true;
-    }
-    void endLine() {
-        started_ = false;
-        length_ = 0;
-    }
-
-    std::vector<std::string>& lines_;
-    bool started_ = false;  // the current line has been added to lines_
-    std::size_t length_ = 0;  // its length so far, the bytes past 255 included
-    bool afterCr_ = false;
-    bool ended_ = false;
-    bool tooLong_ = false;
-};
-
-}  // namespace
+    bytes_.resize(w);
+    return !tooLong;
+}
 
 Lines Lines::parse(std::string_view text, bool* tooLong) {
     Lines result;
-    LineSplitter splitter(result.items_);
-    splitter.feed(text.data(), text.size());
-    splitter.finish();
-    if (tooLong) *tooLong = splitter.tooLong();
+    checkRoom(0, text.size());
+    result.bytes_.assign(text);
+    const bool fits = result.split();
+    if (tooLong) *tooLong = !fits;
     return result;
 }
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting whether the close succeeded.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads up to n bytes; fewer only at the end of the file. -1 on a read error.
+long long readFully(int fd, char* p, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::read(fd, p + got, n - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<long long>(got);
+}
 
 }  // namespace
 
 void Lines::loadFromFile(const std::string& name) {
-    std::error_code ec;
-    // A folder opens on some systems; it is no file to read.
-    if (std::filesystem::is_directory(name, ec)) throw Error(cannotOpenFile(name));
-    File file(std::fopen(name.c_str(), "rb"));
-    if (!file) throw Error(cannotOpenFile(name));
+    // Opened without blocking, so that a FIFO or a device is refused at once instead of
+    // waiting for a writer; only a regular file is read.
+    Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) throw Error(cannotOpenFile(name));
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Error(cannotOpenFile(name));
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    if (size > kMaxFileSize) throw Error(fileTooLarge(name));
 
-    std::vector<std::string> read;
-    LineSplitter splitter(read);
-    std::vector<char> buffer(1 << 16);
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0)
-        if (!splitter.feed(buffer.data(), got)) break;
-    if (std::ferror(file.get())) throw Error(cannotOpenFile(name));
-    splitter.finish();
+    Lines read;
+    read.bytes_.resize(static_cast<std::size_t>(size));
+    long long got = readFully(file.get(), read.bytes_.data(), read.bytes_.size());
+    if (got < 0) throw Error(cannotOpenFile(name));
+    read.bytes_.resize(static_cast<std::size_t>(got));
+    // A file that grew since it was measured is read to its end, within the limit.
+    if (static_cast<std::uint64_t>(got) == size) {
+        char more[1 << 14];
+        while ((got = readFully(file.get(), more, sizeof more)) > 0) {
+            if (read.bytes_.size() + static_cast<std::size_t>(got) > kMaxFileSize)
+                throw Error(fileTooLarge(name));
+            read.bytes_.append(more, static_cast<std::size_t>(got));
+        }
+        if (got < 0) throw Error(cannotOpenFile(name));
+    }
+    file.close();
 
-    items_ = std::move(read);
-    if (splitter.tooLong()) throw Error(kLineTooLong);
+    const bool fits = read.split();
+    *this = std::move(read);
+    if (!fits) throw Error(kLineTooLong);
 }
 
-void Lines::saveToFile(const std::string& name) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // Replace what a link points to, not the link itself.
-    fs::path target = name;
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    if (fs::is_directory(target, ec)) throw Error(cannotCreateFile(name));
+namespace {
 
-    // A temporary name in the same folder, so that the rename cannot cross file systems.
-    File file;
-    fs::path temp;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp = target;
-        temp += ".~" + std::to_string(attempt) + ".tmp";
-        file.reset(std::fopen(temp.string().c_str(), "wbx"));
-        if (!file && errno != EEXIST) break;
+namespace fs = std::filesystem;
+
+// The file a name finally stands for: a symbolic link is followed to what it points to, also
+// when that does not exist yet, so that saving through a link keeps the link.
+bool resolveLinks(fs::path& target) {
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return !ec || ec == std::errc::no_such_file_or_directory;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) return false;
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    if (!file) throw Error(cannotCreateFile(name));
+    return false;  // a loop of links
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+void Lines::saveToFile(const std::string& name) const {
+    fs::path target = name;
+    if (name.empty() || !resolveLinks(target)) throw Error(cannotCreateFile(name));
+
+    // What a plain overwrite would refuse is refused: a folder, a file the user may not write,
+    // and anything that is not a file (a FIFO would block, a device is no place for a pad).
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        throw Error(cannotCreateFile(name));
+
+    // A short temporary name in the same folder, so that it fits wherever the target's name
+    // fits and the rename cannot cross file systems.
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string temp = (folder / ".zeva-XXXXXX").string();
+    Fd file(::mkostemp(temp.data(), O_CLOEXEC));
+    if (file.get() < 0) throw Error(cannotCreateFile(name));
 
     bool ok = true;
-    for (const std::string& line : items_) {
-        if (std::fwrite(line.data(), 1, line.size(), file.get()) != line.size() ||
-            std::fwrite("\r\n", 1, 2, file.get()) != 2) {
-            ok = false;
-            break;
+    std::string chunk;
+    chunk.reserve(1 << 16);
+    for (std::string_view line : *this) {
+        chunk.append(line).append("\r\n");
+        if (chunk.size() >= (1 << 16) - 512) {
+            ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
+            chunk.clear();
+            if (!ok) break;
         }
     }
-    ok = std::fflush(file.get()) == 0 && ok;
-    ok = std::fclose(file.release()) == 0 && ok;
-    if (ok) {
-        // A file that was there keeps its permissions.
-        const auto perms = fs::status(target, ec).permissions();
-        if (!ec && perms != fs::perms::unknown) fs::permissions(temp, perms, ec);
-        fs::rename(temp, target, ec);
-        ok = !ec;
-    }
+    ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
+    ok = ok && ::fchmod(file.get(), exists ? (st.st_mode & 07777) : newFileMode()) == 0;
+    ok = ok && ::fsync(file.get()) == 0;
+    ok = file.close() && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
-        fs::remove(temp, ec);
+        ::unlink(temp.c_str());
         throw Error(cannotCreateFile(name));
     }
 }

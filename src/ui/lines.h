@@ -1,8 +1,13 @@
 // Lines: the list of text lines that holds every data file and list of the program (no Qt).
-// Text is kept as bytes; positions are byte positions.
+// Text is kept as bytes; positions are byte positions. The lines lie one after another in one
+// byte buffer, with the end of each in a table, so that a loaded file costs its size plus four
+// bytes a line.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,47 +22,111 @@ public:
     static constexpr std::size_t kMaxLineLength = 255;
     // A line longer than this (without its line end) stops the reading with "Line too long".
     static constexpr std::size_t kReadBuffer = 4096;
+    // Largest file read: a larger one is refused before anything is read.
+    static constexpr std::uint64_t kMaxFileSize = 2ull << 30;
 
     Lines() = default;
-    Lines(std::initializer_list<std::string> items) : items_(items) {}
-    explicit Lines(std::vector<std::string> items) : items_(std::move(items)) {}
+    Lines(std::initializer_list<std::string_view> items);
+    explicit Lines(const std::vector<std::string>& items);
 
-    std::size_t size() const { return items_.size(); }
-    int count() const { return static_cast<int>(items_.size()); }
-    bool empty() const { return items_.empty(); }
+    std::size_t size() const { return ends_.size(); }
+    int count() const { return static_cast<int>(ends_.size()); }
+    bool empty() const { return ends_.empty(); }
+    // Bytes held by all lines together, line ends not counted.
+    std::size_t byteSize() const { return ends_.empty() ? 0 : ends_.back(); }
 
     // Checked access: an index outside 0..size()-1 raises "List index out of bounds".
-    const std::string& at(long long index) const;
-    std::string& at(long long index);
-    // Unchecked access, for loops that already know the bound.
-    const std::string& operator[](std::size_t i) const { return items_[i]; }
+    std::string_view at(long long index) const;
+    // Unchecked access, for loops that already know the bound. The view holds until the list
+    // next changes.
+    std::string_view operator[](std::size_t i) const {
+        const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+        return {bytes_.data() + begin, ends_[i] - begin};
+    }
 
-    void add(std::string line) { items_.push_back(std::move(line)); }
-    void clear() { items_.clear(); }
+    void add(std::string_view line);
+    // Builds a line piece by piece: startLine() adds an empty line, extendLine() appends to the
+    // last line. A writer that reuses a list this way allocates nothing once the list has grown.
+    void startLine() { add({}); }
+    void extendLine(std::string_view piece);
+    void clear() {
+        bytes_.clear();
+        ends_.clear();
+    }
+    // Keeps the first n lines (all of them when n is not smaller than the count).
+    void truncate(std::size_t n);
     void append(const Lines& other);
+    void reserve(std::size_t lines, std::size_t bytes) {
+        ends_.reserve(lines);
+        bytes_.reserve(bytes);
+    }
 
     // Reads a file: lines end at CR LF, LF or CR; a NUL or Ctrl-Z ends the text; a line keeps
-    // its first 255 bytes. A file that cannot be opened raises "Cannot open file NAME" and the
-    // list keeps what it held. A line longer than the read buffer raises "Line too long"; the
-    // list then holds the lines before it.
+    // its first 255 bytes. Only a regular file is read: another name (a folder, a FIFO, a
+    // device), or a file that cannot be opened, raises "Cannot open file NAME" at once, and a
+    // file larger than kMaxFileSize raises "File too large: NAME"; the list then keeps what it
+    // held. A line longer than the read buffer raises "Line too long"; the list then holds the
+    // lines before it.
     void loadFromFile(const std::string& name);
     // The same rules on text already in memory.
     static Lines parse(std::string_view text, bool* tooLong = nullptr);
 
-    // Writes one line per item, each ended by CR LF. The text goes to a temporary file in the
-    // same folder that is renamed over the target, so a failed save leaves an old file intact.
-    // Failure raises "Cannot create file NAME".
+    // Writes one line per item, each ended by CR LF, as a plain overwrite would but without
+    // ever leaving a half-written file: the text goes to a temporary file in the target's
+    // folder that then replaces the target. A symbolic link stays a link (its target is
+    // written, also a target that does not exist yet), a file that was there keeps its
+    // permissions, and a file the user may not write is refused. Failure raises
+    // "Cannot create file NAME" and leaves the old file as it was.
     void saveToFile(const std::string& name) const;
 
-    const std::vector<std::string>& items() const { return items_; }
-    std::vector<std::string>& items() { return items_; }
-    auto begin() const { return items_.begin(); }
-    auto end() const { return items_.end(); }
+    // A copy of the lines, for tests and small lists.
+    std::vector<std::string> items() const;
 
-    bool operator==(const Lines& other) const = default;
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const Lines* lines, std::size_t i) : lines_(lines), i_(i) {}
+        std::string_view operator*() const { return (*lines_)[i_]; }
+        std::string_view operator[](difference_type n) const { return (*lines_)[i_ + n]; }
+        const_iterator& operator++() { ++i_; return *this; }
+        const_iterator operator++(int) { auto old = *this; ++i_; return old; }
+        const_iterator& operator--() { --i_; return *this; }
+        const_iterator operator--(int) { auto old = *this; --i_; return old; }
+        const_iterator& operator+=(difference_type n) { i_ += n; return *this; }
+        const_iterator& operator-=(difference_type n) { i_ -= n; return *this; }
+        friend const_iterator operator+(const_iterator a, difference_type n) { return a += n; }
+        friend const_iterator operator+(difference_type n, const_iterator a) { return a += n; }
+        friend const_iterator operator-(const_iterator a, difference_type n) { return a -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b) {
+            return static_cast<difference_type>(a.i_) - static_cast<difference_type>(b.i_);
+        }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.i_ == b.i_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.i_ <=> b.i_; }
+
+    private:
+        const Lines* lines_ = nullptr;
+        std::size_t i_ = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    bool operator==(const Lines& other) const {
+        return ends_ == other.ends_ && std::string_view(bytes_.data(), byteSize()) ==
+                                           std::string_view(other.bytes_.data(), other.byteSize());
+    }
 
 private:
-    std::vector<std::string> items_;
+    // Splits bytes_ in place by the line rules; false when a line was too long.
+    bool split();
+
+    std::string bytes_;                // the lines' bytes, one line after another
+    std::vector<std::uint32_t> ends_;  // where each line ends in bytes_
 };
 
 // Characters a to b (1-based, inclusive) of a line; those that exist, possibly none.

@@ -24,7 +24,7 @@ public:
     // be opened the model keeps its lines; on "Line too long" it shows the lines before it.
     void loadFromFile(const std::string& name);
     int count() const { return lines_.count(); }
-    const std::string& at(long long i) const { return lines_.at(i); }
+    std::string_view at(long long i) const { return lines_.at(i); }
 
     // For a view with uniform item sizes, which sizes every row like one sample row: every row
     // then reports the size of the longest line in this font, so that the view scrolls

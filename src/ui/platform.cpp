@@ -20,7 +20,7 @@ std::string defaultDataDir() {
 #endif
 }
 
-QString showText(const std::string& bytes) {
+QString showText(std::string_view bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!utf8.hasError()) return text;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -72,7 +73,7 @@ private:
 std::string defaultDataDir();
 
 // Text of a file or list line as shown in a control: UTF-8 where valid, else Latin-1.
-QString showText(const std::string& bytes);
+QString showText(std::string_view bytes);
 // Text of a control back to the bytes it was shown from (UTF-8 for new text).
 std::string fromShown(const QString& text);
 

@@ -51,7 +51,7 @@ TEST(ChartFile, BodiesByNumber) {
 
 TEST(ChartFile, ShortChartRaisesIndexError) {
     TTransit c = chart();
-    c.items().resize(12);  // ends with Neptune
+    c.truncate(12);  // ends with Neptune
     EXPECT_NO_THROW(bodyLine(c, 9));
     try {
         bodyLine(c, 10);

@@ -199,7 +199,7 @@ TEST(Listing, ShortChartStopsMidListingKeepingWhatWasWritten) {
     const std::string m = midpoint("15Ari00");
     DialState state = withMidpoints({m});
     state.TChart = chart({{1, "15Ari00"}});
-    state.TChart.items().resize(8);  // header, Sun .. Mars
+    state.TChart.truncate(8);  // header, Sun .. Mars
     state.ChFileSelected = true;
     ListingOutput out;
     out.results = {"old", "lines", "from", "before", "that", "are", "many", "more", "lines"};
@@ -238,7 +238,7 @@ int reference(const DialState& s, double zo, int hn, bool pictures, ListingOutpu
     int cnt = 0;
     for (int i = 1; i <= hn; ++i) {
         out.results.add(groupHeader(deg));
-        for (const std::string& line : s.Midp.lines()) {
+        for (std::string_view line : s.Midp.lines()) {
             if (ui::charIs(line, 5, ':') && TZpos::Findpoints(line, deg)) {
                 out.results.add(line);
                 if (pictures) out.pad.add(midpointPicture(line));

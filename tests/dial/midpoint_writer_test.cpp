@@ -79,7 +79,7 @@ TEST(WriteMidpoints, NearerMidpointsSortedWithTheirAspects) {
 
     int midpointLines = 0;
     double last = -1;
-    for (const std::string& line : file) {
+    for (std::string_view line : file) {
         if (!isMidpointLine(line)) {
             EXPECT_EQ(0u, line.find("Midpoint       ")) << line;
             continue;
@@ -108,7 +108,7 @@ TEST(WriteMidpoints, EqualPositionsKeepThePairOrder) {
 
 TEST(WriteMidpoints, ShortChartRaisesIndexError) {
     TTransit chart = sampleChart();
-    chart.items().resize(13);
+    chart.truncate(13);
     EXPECT_THROW(writeMidpoints(chart), ui::Error);
 }
 
