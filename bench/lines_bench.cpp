@@ -1,20 +1,75 @@
-// Opening a large data file: a 100,000-line midpoint file read into a line list.
+// Opening a large data file: midpoint files of 100,000 and a million lines read into a line
+// list, timed against `cat FILE | wc -l` on the same file, with the peak memory of the load.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "bench_files.h"
 #include "ui/lines.h"
 
 namespace {
 
+bench::TempFolder& folder() {
+    static bench::TempFolder f;
+    return f;
+}
+
+const std::string& midpointFile(int lines) {
+    static std::string names[2];
+    std::string& name = names[lines > 100000];
+    if (name.empty()) {
+        name = folder().file("large" + std::to_string(lines) + ".mxf");
+        bench::writeMidpointFile(name, lines);
+    }
+    return name;
+}
+
+// Measured first, on a fresh heap, so that no memory freed by an earlier run is reused.
+// Resident memory of this process in kB, from /proc: the peak (VmHWM) or now (VmRSS).
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == field) {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+// How far the resident memory rises while a file loads, against the file's size and lines.
+void BM_LoadLinesPeakMemory(benchmark::State& bm) {
+    const std::string& name = midpointFile(static_cast<int>(bm.range(0)));
+    const double bytes = static_cast<double>(std::filesystem::file_size(name));
+    double peakMb = 0, lines = 0;
+    for (auto _ : bm) {
+        // Writing 5 to clear_refs starts the peak afresh at the present size.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = statusKb("VmRSS:");
+        {
+            ui::Lines loaded;
+            loaded.loadFromFile(name);
+            lines = static_cast<double>(loaded.size());
+            const long peak = statusKb("VmHWM:");
+            peakMb = static_cast<double>(peak - before) * 1024 / 1e6;
+        }
+    }
+    bm.counters["file_MB"] = bytes / 1e6;
+    bm.counters["peak_MB"] = peakMb;
+    bm.counters["budget_MB"] = (1.5 * bytes + 8 * lines) / 1e6;
+}
+BENCHMARK(BM_LoadLinesPeakMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_LoadLines(benchmark::State& bm) {
-    static bench::TempFolder folder;
-    static const std::string name = [] {
-        const std::string file = folder.file("large.mxf");
-        bench::writeMidpointFile(file, 100000);
-        return file;
-    }();
+    const std::string& name = midpointFile(static_cast<int>(bm.range(0)));
     const auto bytes = static_cast<std::int64_t>(std::filesystem::file_size(name));
     for (auto _ : bm) {
         ui::Lines lines;
@@ -24,7 +79,17 @@ void BM_LoadLines(benchmark::State& bm) {
     bm.SetBytesProcessed(bm.iterations() * bytes);
     bm.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_LoadLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLines)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The shell's way of reading the same file once, for comparison.
+void BM_CatWcL(benchmark::State& bm) {
+    const std::string& name = midpointFile(static_cast<int>(bm.range(0)));
+    const std::string command = "cat '" + name + "' | wc -l >/dev/null";
+    for (auto _ : bm) {
+        if (std::system(command.c_str()) != 0) bm.SkipWithError("cat | wc -l failed");
+    }
+}
+BENCHMARK(BM_CatWcL)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -132,6 +136,45 @@ TEST(LinesFile, LoadFailuresKeepOrReportTheList) {
     EXPECT_EQ((Lines{"one", "two"}), lines);
 }
 
+// Names that are no regular file are refused at once, without waiting for a writer, and a file
+// over the size limit before anything is read; the list keeps what it held.
+TEST(LinesFile, OnlyRegularFilesWithinTheLimitAreRead) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe.mxf");
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    const std::string socketName = dir.file("socket.mxf");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketName.c_str());
+    ASSERT_EQ(0, ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    const std::string huge = dir.file("huge.mxf");
+    {
+        std::ofstream(huge) << "x";
+        fs::resize_file(huge, Lines::kMaxFileSize + 1);  // sparse: nothing is written
+    }
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {fifo, "Cannot open file " + fifo},
+        {socketName, "Cannot open file " + socketName},
+        {"/dev/zero", "Cannot open file /dev/zero"},
+        {dir.path().string(), "Cannot open file " + dir.path().string()},
+        {huge, "File too large: " + huge},
+    };
+    for (const Case& c : cases) {
+        Lines lines{"old"};
+        try {
+            lines.loadFromFile(c.name);
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const Error& e) {
+            EXPECT_EQ(c.message, e.what());
+        }
+        EXPECT_EQ(Lines{"old"}, lines) << c.name;
+    }
+    ::close(sock);
+}
+
 // A file is read in pieces; what stands across the border of two pieces (a CR LF, a long line,
 // a line cut at 255, a NUL) must read as it does from one text in memory.
 TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
@@ -220,6 +263,85 @@ TEST(LinesFile, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 }
 
+// Saving does what a plain overwrite would do, atomically: through links, with a name as long as
+// the system allows, never over a file the user may not write.
+TEST(LinesFile, SaveKeepsLinksAndLongNames) {
+    TempDir dir;
+    const Lines pad{"new"};
+
+    const std::string dangling = dir.file("dangling.txt");
+    ASSERT_EQ(0, ::symlink("later/../target.txt", dangling.c_str()));
+    ASSERT_TRUE(fs::create_directory(dir.path() / "later"));
+    pad.saveToFile(dangling);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ("new\r\n", readBytes(dir.file("target.txt")));
+
+    const std::string chain = dir.file("chain.txt");
+    ASSERT_EQ(0, ::symlink(dangling.c_str(), chain.c_str()));  // a link to a link
+    Lines{"newer"}.saveToFile(chain);
+    EXPECT_TRUE(fs::is_symlink(chain) && fs::is_symlink(dangling));
+    EXPECT_EQ("newer\r\n", readBytes(dir.file("target.txt")));
+
+    const std::string loop = dir.file("loop.txt");
+    ASSERT_EQ(0, ::symlink("loop.txt", loop.c_str()));
+    EXPECT_THROW(pad.saveToFile(loop), Error);
+
+    for (std::size_t length : {249u, 255u}) {
+        const std::string name = dir.file(std::string(length - 4, 'n') + ".txt");
+        pad.saveToFile(name);
+        EXPECT_EQ("new\r\n", readBytes(name)) << length;
+        fs::remove(name);
+    }
+    const std::string tooLong = dir.file(std::string(256, 'n'));
+    try {
+        pad.saveToFile(tooLong);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ("Cannot create file " + tooLong, e.what());
+    }
+
+    // A new file gets the permissions a plain create would give it.
+    const mode_t mask = ::umask(0022);
+    pad.saveToFile(dir.file("fresh.txt"));
+    ::umask(mask);
+    EXPECT_EQ(fs::perms(0644), fs::status(dir.file("fresh.txt")).permissions() & fs::perms::mask);
+
+    // Nothing temporary stays behind.
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".zeva-")) << entry.path();
+}
+
+// A read-only file in a writable folder is refused and kept. Root may write any file, so the
+// save runs as an ordinary user when the tests run as root.
+TEST(LinesFile, SaveRefusesAReadOnlyFile) {
+    TempDir dir;
+    const std::string name = dir.file("readonly.txt");
+    writeBytes(name, "precious\r\n");
+    ASSERT_EQ(0, ::chmod(name.c_str(), 0444));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const uid_t nobody = 65534;
+            if (::chown(dir.path().c_str(), nobody, nobody) != 0 || ::chown(name.c_str(), 0, 0) != 0 ||
+                ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(3);
+        }
+        try {
+            Lines{"replaced"}.saveToFile(name);
+        } catch (const Error& e) {
+            ::_exit(std::string(e.what()) == "Cannot create file " + name ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "1: saved over it, 2: another message, 3: setup";
+    EXPECT_EQ("precious\r\n", readBytes(name));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
+}
+
 TEST(Lines, IndexOutOfBounds) {
     Lines lines{"a", "b"};
     EXPECT_EQ("b", lines.at(1));
@@ -232,6 +354,27 @@ TEST(Lines, IndexOutOfBounds) {
         }
     }
     EXPECT_THROW(Lines{}.at(0), Error);
+}
+
+TEST(Lines, BuildsTruncatesAndAppends) {
+    Lines lines;
+    lines.startLine();
+    lines.extendLine("Sun");
+    lines.extendLine("|Moon");
+    lines.add("");
+    lines.add("third");
+    EXPECT_EQ((std::vector<std::string>{"Sun|Moon", "", "third"}), lines.items());
+    lines.append(Lines{"x", "y"});
+    EXPECT_EQ((Lines{"Sun|Moon", "", "third", "x", "y"}), lines);
+    lines.truncate(2);
+    EXPECT_EQ((Lines{"Sun|Moon", ""}), lines);
+    lines.add("z");
+    EXPECT_EQ((Lines{"Sun|Moon", "", "z"}), lines);
+    lines.truncate(9);
+    EXPECT_EQ(3u, lines.size());
+    lines.clear();
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(Lines{}, lines);
 }
 
 TEST(Lines, CharacterPositions) {
