@@ -26,8 +26,36 @@ Lines::Lines(const std::vector<std::string>& items) {
     for (const std::string& item : items) add(item);
 }
 
+Lines::Store& Lines::own() {
+    if (!store_) store_ = std::make_shared<Store>();
+    else if (store_.use_count() > 1) store_ = std::make_shared<Store>(*store_);
+    return *store_;
+}
+
+void Lines::clear() {
+    // A shared store is left to its other holders; one of our own keeps its room.
+    if (store_ && store_.use_count() > 1) store_.reset();
+    if (store_) {
+        store_->bytes.clear();
+        store_->ends.clear();
+    }
+}
+
+void Lines::reserve(std::size_t lines, std::size_t bytes) {
+    Store& s = own();
+    s.ends.reserve(lines);
+    s.bytes.reserve(bytes);
+}
+
+bool Lines::operator==(const Lines& other) const {
+    if (store_ == other.store_) return true;
+    if (size() != other.size()) return false;
+    if (empty()) return true;
+    return store_->ends == other.store_->ends && store_->bytes == other.store_->bytes;
+}
+
 std::string_view Lines::at(long long index) const {
-    if (index < 0 || static_cast<unsigned long long>(index) >= ends_.size())
+    if (index < 0 || static_cast<unsigned long long>(index) >= size())
         throw Error(kIndexOutOfBounds);
     return (*this)[static_cast<std::size_t>(index)];
 }
@@ -43,30 +71,40 @@ void checkRoom(std::size_t have, std::size_t more) {
 }  // namespace
 
 void Lines::add(std::string_view line) {
-    checkRoom(bytes_.size(), line.size());
-    bytes_.append(line);
-    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
+    Store& s = own();
+    checkRoom(s.bytes.size(), line.size());
+    s.bytes.append(line);
+    s.ends.push_back(static_cast<std::uint32_t>(s.bytes.size()));
 }
 
 void Lines::extendLine(std::string_view piece) {
-    if (ends_.empty()) startLine();
-    checkRoom(bytes_.size(), piece.size());
-    bytes_.append(piece);
-    ends_.back() = static_cast<std::uint32_t>(bytes_.size());
+    if (empty()) startLine();
+    Store& s = own();
+    checkRoom(s.bytes.size(), piece.size());
+    s.bytes.append(piece);
+    s.ends.back() = static_cast<std::uint32_t>(s.bytes.size());
 }
 
 void Lines::truncate(std::size_t n) {
-    if (n >= ends_.size()) return;
-    ends_.resize(n);
-    bytes_.resize(byteSize());
+    if (n >= size()) return;
+    Store& s = own();
+    s.ends.resize(n);
+    s.bytes.resize(n == 0 ? 0 : s.ends.back());
 }
 
 void Lines::append(const Lines& other) {
-    checkRoom(bytes_.size(), other.bytes_.size());
-    const std::uint32_t base = static_cast<std::uint32_t>(bytes_.size());
-    bytes_.append(other.bytes_);
-    ends_.reserve(ends_.size() + other.ends_.size());
-    for (std::uint32_t end : other.ends_) ends_.push_back(base + end);
+    if (other.empty()) return;
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    const Store& o = *other.store_;
+    Store& s = own();
+    checkRoom(s.bytes.size(), o.bytes.size());
+    const std::uint32_t base = static_cast<std::uint32_t>(s.bytes.size());
+    s.bytes.append(o.bytes);
+    s.ends.reserve(s.ends.size() + o.ends.size());
+    for (std::size_t i = 0; i < o.ends.size(); ++i) s.ends.push_back(base + o.ends[i]);
 }
 
 std::vector<std::string> Lines::items() const {
@@ -83,17 +121,19 @@ std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
     return line.substr(a - 1, b - a + 1);
 }
 
-bool Lines::split() {
-    char* const d = bytes_.data();
+bool Lines::split(Store& store) {
+    std::string& bytes = store.bytes;
+    std::vector<std::uint32_t>& ends = store.ends;
+    char* const d = bytes.data();
     // A NUL or Ctrl-Z ends the text wherever it stands.
-    std::size_t n = bytes_.size();
+    std::size_t n = bytes.size();
     if (const void* nul = std::memchr(d, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - d);
     if (const void* eof = std::memchr(d, '\x1a', n)) n = static_cast<std::size_t>(static_cast<const char*>(eof) - d);
 
     // Each line end ends at most one line, so this bounds the table without growing it: a
     // file of CR LF ends reserves twice the lines, which stay untouched memory.
-    ends_.clear();
-    ends_.reserve(static_cast<std::size_t>(std::count(d, d + n, '\n') + std::count(d, d + n, '\r')) + 1);
+    ends.clear();
+    ends.reserve(static_cast<std::size_t>(std::count(d, d + n, '\n') + std::count(d, d + n, '\r')) + 1);
 
     // The next CR and the next LF at or after a place, each searched for once per occurrence,
     // so that a text of CR-only line ends is not searched again for an LF at every line.
@@ -117,20 +157,21 @@ bool Lines::split() {
         const std::size_t keep = std::min(length, kMaxLineLength);
         if (w != r) std::memmove(d + w, d + r, keep);
         w += keep;
-        ends_.push_back(static_cast<std::uint32_t>(w));
+        ends.push_back(static_cast<std::uint32_t>(w));
         if (end == n) break;
         r = end + 1;
         if (d[end] == '\r' && r < n && d[r] == '\n') ++r;
     }
-    bytes_.resize(w);
+    bytes.resize(w);
     return !tooLong;
 }
 
 Lines Lines::parse(std::string_view text, bool* tooLong) {
     Lines result;
     checkRoom(0, text.size());
-    result.bytes_.assign(text);
-    const bool fits = result.split();
+    Store& store = result.own();
+    store.bytes.assign(text);
+    const bool fits = split(store);
     if (tooLong) *tooLong = !fits;
     return result;
 }
@@ -183,23 +224,24 @@ void Lines::loadFromFile(const std::string& name) {
     if (size > kMaxFileSize) throw Error(fileTooLarge(name));
 
     Lines read;
-    read.bytes_.resize(static_cast<std::size_t>(size));
-    long long got = readFully(file.get(), read.bytes_.data(), read.bytes_.size());
+    std::string& bytes = read.own().bytes;
+    bytes.resize(static_cast<std::size_t>(size));
+    long long got = readFully(file.get(), bytes.data(), bytes.size());
     if (got < 0) throw Error(cannotOpenFile(name));
-    read.bytes_.resize(static_cast<std::size_t>(got));
+    bytes.resize(static_cast<std::size_t>(got));
     // A file that grew since it was measured is read to its end, within the limit.
     if (static_cast<std::uint64_t>(got) == size) {
         char more[1 << 14];
         while ((got = readFully(file.get(), more, sizeof more)) > 0) {
-            if (read.bytes_.size() + static_cast<std::size_t>(got) > kMaxFileSize)
+            if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileSize)
                 throw Error(fileTooLarge(name));
-            read.bytes_.append(more, static_cast<std::size_t>(got));
+            bytes.append(more, static_cast<std::size_t>(got));
         }
         if (got < 0) throw Error(cannotOpenFile(name));
     }
     file.close();
 
-    const bool fits = read.split();
+    const bool fits = split(*read.store_);
     *this = std::move(read);
     if (!fits) throw Error(kLineTooLong);
 }

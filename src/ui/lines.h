@@ -1,13 +1,15 @@
 // Lines: the list of text lines that holds every data file and list of the program (no Qt).
 // Text is kept as bytes; positions are byte positions. The lines lie one after another in one
 // byte buffer, with the end of each in a table, so that a loaded file costs its size plus four
-// bytes a line.
+// bytes a line. A copy shares the lines with its original until one of the two changes, so that
+// two controls showing one file hold it once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,19 +31,20 @@ public:
     Lines(std::initializer_list<std::string_view> items);
     explicit Lines(const std::vector<std::string>& items);
 
-    std::size_t size() const { return ends_.size(); }
-    int count() const { return static_cast<int>(ends_.size()); }
-    bool empty() const { return ends_.empty(); }
+    std::size_t size() const { return store_ ? store_->ends.size() : 0; }
+    int count() const { return static_cast<int>(size()); }
+    bool empty() const { return size() == 0; }
     // Bytes held by all lines together, line ends not counted.
-    std::size_t byteSize() const { return ends_.empty() ? 0 : ends_.back(); }
+    std::size_t byteSize() const { return store_ ? store_->bytes.size() : 0; }
 
     // Checked access: an index outside 0..size()-1 raises "List index out of bounds".
     std::string_view at(long long index) const;
     // Unchecked access, for loops that already know the bound. The view holds until the list
     // next changes.
     std::string_view operator[](std::size_t i) const {
-        const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
-        return {bytes_.data() + begin, ends_[i] - begin};
+        const std::vector<std::uint32_t>& ends = store_->ends;
+        const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return {store_->bytes.data() + begin, ends[i] - begin};
     }
 
     void add(std::string_view line);
@@ -49,17 +52,11 @@ public:
     // last line. A writer that reuses a list this way allocates nothing once the list has grown.
     void startLine() { add({}); }
     void extendLine(std::string_view piece);
-    void clear() {
-        bytes_.clear();
-        ends_.clear();
-    }
+    void clear();
     // Keeps the first n lines (all of them when n is not smaller than the count).
     void truncate(std::size_t n);
     void append(const Lines& other);
-    void reserve(std::size_t lines, std::size_t bytes) {
-        ends_.reserve(lines);
-        bytes_.reserve(bytes);
-    }
+    void reserve(std::size_t lines, std::size_t bytes);
 
     // Reads a file: lines end at CR LF, LF or CR; a NUL or Ctrl-Z ends the text; a line keeps
     // its first 255 bytes. Only a regular file is read: another name (a folder, a FIFO, a
@@ -116,17 +113,19 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
 
-    bool operator==(const Lines& other) const {
-        return ends_ == other.ends_ && std::string_view(bytes_.data(), byteSize()) ==
-                                           std::string_view(other.bytes_.data(), other.byteSize());
-    }
+    bool operator==(const Lines& other) const;
 
 private:
-    // Splits bytes_ in place by the line rules; false when a line was too long.
-    bool split();
+    struct Store {
+        std::string bytes;                // the lines' bytes, one line after another
+        std::vector<std::uint32_t> ends;  // where each line ends in bytes
+    };
+    // The store, made or unshared so that it may change.
+    Store& own();
+    // Splits the store's bytes in place by the line rules; false when a line was too long.
+    static bool split(Store& store);
 
-    std::string bytes_;                // the lines' bytes, one line after another
-    std::vector<std::uint32_t> ends_;  // where each line ends in bytes_
+    std::shared_ptr<Store> store_;  // null while empty
 };
 
 // Characters a to b (1-based, inclusive) of a line; those that exist, possibly none.

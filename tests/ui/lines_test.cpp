@@ -375,6 +375,19 @@ TEST(Lines, BuildsTruncatesAndAppends) {
     lines.clear();
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(Lines{}, lines);
+
+    // A copy shares the bytes until one side changes; the other side never sees the change.
+    const Lines original{"a", "b"};
+    Lines copy = original;
+    EXPECT_EQ(original[0].data(), copy[0].data());
+    copy.extendLine("!");
+    copy.add("c");
+    Lines cleared = original;
+    cleared.clear();
+    cleared.add("x");
+    EXPECT_EQ((Lines{"a", "b"}), original);
+    EXPECT_EQ((Lines{"a", "b!", "c"}), copy);
+    EXPECT_EQ(Lines{"x"}, cleared);
 }
 
 TEST(Lines, CharacterPositions) {
