@@ -26,6 +26,7 @@
 #include "dial/file_names.h"
 #include "dial/midpoint_file.h"
 #include "ui/guard.h"
+#include "ui/list_view.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
 
@@ -126,7 +127,7 @@ void TMDIChild::buildControls() {
     Label7 = new QLabel(QStringLiteral("Harmonic Groupings"), Panel7);
     p7->addWidget(Label7);
     p6->addWidget(Panel7);
-    ListBox1 = new QListView(Panel6);
+    ListBox1 = new ui::ListView(Panel6);
     ListBox1Items = new ui::LinesModel(ListBox1);
     ListBox1->setModel(ListBox1Items);
     ListBox1->setUniformItemSizes(true);
@@ -136,7 +137,7 @@ void TMDIChild::buildControls() {
     QFont bold = padFont();
     bold.setBold(true);
     ListBox1->setFont(bold);
-    for (QListView* list : {ListBox1, ListBox2, ListBox3}) {
+    for (QListView* list : {static_cast<QListView*>(ListBox1), ListBox2, ListBox3}) {
         list->setTextElideMode(Qt::ElideNone);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
@@ -232,13 +233,13 @@ void TMDIChild::buildControls() {
     connect(Button5, &QPushButton::clicked, this, ui::guarded(p, [this] { Button5Click(); }));
     connect(ListBox1, &QListView::clicked, this, ui::guarded(p, [this] { ListBox1Click(); }));
     connect(ListBox2, &QListView::clicked, this, ui::guarded(p, [this] { ListBox2Click(); }));
-    // From the keyboard: moving through the groupings shows each block in turn (a mouse click
-    // is handled on its release above), and Enter on a block line writes its picture.
+    // From the keyboard: moving through the groupings with the keys shows each block in turn
+    // (a mouse click is handled on its release above), and Enter on a block line writes its
+    // picture. Only the user's own key presses count: the row Qt makes current when the focus
+    // comes back to the list must not change the block shown.
     connect(ListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             ui::guarded(p, [this] {
-                if (QApplication::mouseButtons() == Qt::NoButton && ListBox1->hasFocus()) {
-                    ListBox1Click();
-                }
+                if (ListBox1->inKeyPress()) ListBox1Click();
             }));
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* enter = new QShortcut(key, ListBox2, nullptr, nullptr, Qt::WidgetShortcut);
@@ -338,15 +339,29 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 
 // ---------------------------------------------------------------- creation and loading
 
+ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
+    ui::Lines lines;
+    try {
+        lines.loadFromFile(name);
+    } catch (const ui::Error& e) {
+        // A line too long stops the reading: the midpoint list shows the lines before it, and
+        // the dial keeps what it had. A file that cannot be opened changes neither.
+        if (std::string_view(e.what()) == ui::kLineTooLong) ListBox2Items->setLines(lines);
+        throw;
+    }
+    ListBox2Items->setLines(lines);
+    return lines;
+}
+
 void TMDIChild::FormCreate() {
     state_.Midp = dial::TZpos{};
     state_.Midp.degree = 0;
     setSpinEditValue(4);
     Label2->setText(QStringLiteral("transit.mxf"));
-    ListBox2Items->loadFromFile("transit.mxf");
+    ui::Lines lines = readMidpointFile("transit.mxf");
     state_.Midp.degree = 0;
     state_.Midp.hn = SpinEdit1->value();
-    state_.Midp.loadFromFile("transit.mxf");
+    state_.Midp.setLines(std::move(lines));
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 
@@ -360,11 +375,12 @@ ui::FileDialog TMDIChild::openDialog() {
 }
 
 void TMDIChild::loadMidpointFile(const std::string& name, double degree) {
-    ListBox2Items->loadFromFile(name);
+    // Read once: the midpoint list and the dial hold the same lines.
+    ui::Lines lines = readMidpointFile(name);
     dial::TZpos midp;
     midp.degree = degree;
     midp.hn = SpinEdit1->value();
-    midp.loadFromFile(name);
+    midp.setLines(std::move(lines));
     state_.Midp = std::move(midp);
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }

@@ -11,6 +11,7 @@
 #include "dial/listing.h"
 #include "ui/child_window.h"
 #include "ui/lines_model.h"
+#include "ui/list_view.h"
 #include "ui/platform.h"
 
 class QAction;
@@ -143,7 +144,7 @@ public:
     QLabel* Label5 = nullptr;  // "Total Points"
     QLabel* Label6 = nullptr;  // the transit file chosen in this window
     QLabel* Label7 = nullptr;  // "Harmonic Groupings" (on Panel7)
-    QListView* ListBox1 = nullptr;
+    ui::ListView* ListBox1 = nullptr;
     QListView* ListBox2 = nullptr;
     QListView* ListBox3 = nullptr;  // the event list, hidden until shown
     ui::LinesModel* ListBox1Items = nullptr;
@@ -204,6 +205,9 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    // Reads a midpoint file into the midpoint list and returns its lines for the dial; the
+    // list follows the rules of LinesModel::loadFromFile on failure.
+    ui::Lines readMidpointFile(const std::string& name);
     // The hit menus, the progressed load, the panels and strength (defined in src/hits).
     void buildHitMenus();
     void buildDisplayMenus();

@@ -306,6 +306,37 @@ TEST_F(DialWindowTest, TheKeyboardWalksTheGroupingsAndWritesPictures) {
     EXPECT_EQ(padAfter(d, before), (std::vector<std::string>{"       |----------NMars"}));
 }
 
+// Only a click, or the user's own key press, chooses the block: the focus coming back to the
+// groupings after a listing (from another control, by Tab, from a dialog) makes a row current
+// without the user, and the block chosen stays.
+TEST_F(DialWindowTest, TheFocusComingBackLeavesTheChosenBlock) {
+    writeSample();
+    TMDIChild* d = newDial();
+    frame().activateWindow();
+    QApplication::setActiveWindow(&frame());
+    d->setScrollBarPosition(15);
+    click(d->ListBox1, 3);  // SuMe, not the first block of the file
+    const std::vector<std::string> chosen = block(d);
+    ASSERT_EQ(chosen, (std::vector<std::string>{kSuMe}));
+
+    for (int step = 0; step < 3; ++step) {
+        d->Memo1->setFocus();
+        d->Button1->click();  // a listing resets the groupings and their current row
+        d->Button2->click();
+        d->ListBox1->setFocus(step == 0 ? Qt::TabFocusReason
+                              : step == 1 ? Qt::ActiveWindowFocusReason
+                                          : Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(d->ListBox1->hasFocus());
+        EXPECT_TRUE(d->ListBox1->currentIndex().isValid()) << "Qt made no row current";
+        EXPECT_EQ(block(d), chosen) << step;
+    }
+    d->FormActivate();  // the activation step relists too
+    d->ListBox1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(block(d), chosen);
+}
+
 TEST_F(DialWindowTest, ClickingARowBeyondTheMidpointListReportsTheIndexError) {
     write("transit.mxf", crlf({kSuMo}));
     TMDIChild* d = newDial();
