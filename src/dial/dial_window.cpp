@@ -216,7 +216,9 @@ void TMDIChild::buildControls() {
     Memo1->setTabChangesFocus(false);
     Memo1->setToolTip(QStringLiteral(
         "For a personal midpoint analysis of your chart, ask the makers of ZEVA"));
-    for (const char* line : kGreeting) Memo1->appendPlainText(QString::fromUtf8(line));
+    QStringList greeting;
+    for (const char* line : kGreeting) greeting << QString::fromUtf8(line);
+    ui::startMemo(*Memo1, greeting.join(QChar('\n')));
     p4->addWidget(Label3);
     p4->addWidget(Memo1, 1);
     right->addWidget(Panel4, 1);
@@ -421,6 +423,10 @@ void TMDIChild::FormClose() {
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     QWidget::closeEvent(event);
 }
@@ -501,19 +507,27 @@ void TMDIChild::ListBox2Click() {
     appendPad(dial::pictureLine(ListBox2Items->at(current.row())));
 }
 
-void TMDIChild::Close1Click() {
+void TMDIChild::Close1Click() { savePad(); }
+
+bool TMDIChild::savePad() {
     ui::FileDialog dialog;
     dialog.title = "Save Planetary Pictures";
     const std::optional<std::string> name = platform_.saveFile(dialog);
-    if (!name) return;
+    if (!name) return false;
     padLines().saveToFile(*name);
+    ui::markMemoSaved(*Memo1);
+    return true;
+}
+
+bool TMDIChild::confirmClose() {
+    return ui::confirmMemoClose(platform_, *Memo1, caption(), [this] { return savePad(); });
 }
 
 void TMDIChild::Copy1Click() { Memo1->copy(); }
 void TMDIChild::Cut1Click() { Memo1->cut(); }
 void TMDIChild::Paste1Click() { Memo1->paste(); }
 void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
-void TMDIChild::ClearScPad1Click() { Memo1->clear(); }
+void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
 void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
 
@@ -533,8 +547,10 @@ ui::Lines TMDIChild::padLines() const {
 }
 
 void TMDIChild::setPadLines(const ui::Lines& lines) {
-    Memo1->clear();
-    appendPad(lines);
+    QStringList shown;
+    shown.reserve(lines.count());
+    for (std::string_view line : lines) shown.append(ui::showText(line));
+    ui::replaceMemo(*Memo1, shown.join(QChar('\n')));
 }
 
 // ---------------------------------------------------------------- activation

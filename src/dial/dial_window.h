@@ -36,6 +36,8 @@ public:
     QList<QMenu*> childMenus() const override;
     void shown() override { FormShow(); }
     void activated() override { FormActivate(); }
+    // Asks to save a scratch pad changed since it was last saved.
+    bool confirmClose() override;
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);
@@ -70,6 +72,8 @@ public:
     void ListBox1Click();
     void ListBox2Click();
     void Close1Click();  // "&Save"
+    // The save dialog and the save; false when cancelled. A failed save raises ui::Error.
+    bool savePad();
     void Copy1Click();
     void Cut1Click();
     void Paste1Click();

@@ -1,6 +1,7 @@
 #include "frame/main_form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -49,6 +50,7 @@ QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text 
 TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform), state_(std::make_unique<dial::DialState>()) {
     setWindowTitle(QStringLiteral("ZEVA  (ZEVA)"));
+    setWindowIcon(programIcon());
     platform_.setDialogParent(this);
 
     auto* central = new QWidget(this);
@@ -58,6 +60,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     setCentralWidget(central);
 
     createMenus();
+    createHelpMenu();
     createSpeedBar();
     ClientArea = new QMdiArea(central);
     ClientArea->setBackground(QColor(0, 0, 255));
@@ -87,6 +90,11 @@ TMainForm::~TMainForm() {
 }
 
 // ---------------------------------------------------------------- building
+
+QIcon TMainForm::programIcon() {
+    Q_INIT_RESOURCE(zeva);
+    return QIcon(QStringLiteral(":/zeva/zeva.svg"));
+}
 
 QToolButton* TMainForm::addSpeedButton(const QString& caption, const QString& hint,
                                        void (TMainForm::*handler)()) {
@@ -238,11 +246,31 @@ bool TMainForm::event(QEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
-    // A closed child is freed later; from its close on it no longer counts.
+    // A closed child is freed later; from its close on it no longer counts. The child may
+    // refuse to close (the user keeps unsaved work), so it is asked first.
     if (e->type() == QEvent::Close) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) closing_.insert(sub);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+            static_cast<QObject*>(sub)->event(e);
+            if (e->isAccepted()) closing_.insert(sub);
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    // Exiting asks every child, in the order they were opened, before any goes.
+    for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (closing_.contains(sub)) continue;
+        auto* child = dynamic_cast<ui::ChildWindow*>(sub->widget());
+        if (!child) continue;
+        ClientArea->setActiveSubWindow(sub);
+        if (!child->confirmClose()) {
+            e->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(e);
 }
 
 // ---------------------------------------------------------------- child windows
@@ -268,6 +296,7 @@ Tkw* TMainForm::activeKeywordWindow() const { return dynamic_cast<Tkw*>(activeCh
 QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
     QMdiSubWindow* sub = ClientArea->addSubWindow(content);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(windowIcon());
     sub->setWindowTitle(caption);
     content->setWindowTitle(caption);
     sub->installEventFilter(this);
@@ -495,6 +524,6 @@ void TMainForm::SpeedButton3Click() {
     if (TMDIChild* dial = activeDial()) {
         dial->ClearScPad1Click();
     } else if (Tkw* keywords = activeKeywordWindow()) {
-        keywords->Memo1->clear();
+        keywords->Button2Click();
     }
 }

@@ -12,6 +12,8 @@
 #include "ui/platform.h"
 
 class QAction;
+class QDialog;
+class QIcon;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -50,6 +52,11 @@ public:
     void WindowMinimizeItemClick();
     void UpdateMenuItems();
     void ShowHint(const QString& hint);
+    void HelpGuideClick();
+    void HelpAboutClick();
+
+    // The program's icon (a dial), for the frame, its children and the desktop.
+    static QIcon programIcon();
 
     void OpenBtnClick();
     void SaveBtnClick();
@@ -93,14 +100,19 @@ public:
     QAction* WindowTileItem = nullptr;
     QAction* WindowArrangeItem = nullptr;
     QAction* WindowMinimizeItem = nullptr;
+    QMenu* Help1 = nullptr;    // "&Help"
+    QAction* GuideItem = nullptr;
+    QAction* AboutItem = nullptr;
 
 protected:
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void createSpeedBar();
     void createMenus();
+    void createHelpMenu();
     void createBanner();
     void createStatusBar();
     void subWindowActivated(QMdiSubWindow* sub);
@@ -115,4 +127,5 @@ private:
     QSet<QMdiSubWindow*> closing_;  // closed, not yet destroyed
     QPointer<QMdiSubWindow> lastActive_;  // the child whose activation step ran last
     bool tearingDown_ = false;
+    QPointer<QDialog> guide_;
 };

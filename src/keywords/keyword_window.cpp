@@ -1,5 +1,6 @@
 #include "keywords/keyword_window.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
@@ -16,6 +17,7 @@
 
 #include "keywords/keywords.h"
 #include "ui/guard.h"
+#include "ui/memo.h"
 
 namespace {
 
@@ -192,7 +194,33 @@ void Tkw::Button1Click() {
     Memo1->appendPlainText(ui::showText(line));
 }
 
-void Tkw::Button2Click() { Memo1->clear(); }
+void Tkw::Button2Click() { ui::clearMemo(*Memo1); }
+
+bool Tkw::saveMemo() {
+    ui::FileDialog dialog;
+    dialog.title = "Save Keyword Combinations";
+    dialog.filter = "Text files|*.txt";
+    dialog.defaultExt = "txt";
+    const std::optional<std::string> name = platform_.saveFile(dialog);
+    if (!name) return false;
+    ui::Lines lines;
+    for (const QString& line : ui::memoLines(*Memo1)) lines.add(ui::fromShown(line));
+    lines.saveToFile(*name);
+    ui::markMemoSaved(*Memo1);
+    return true;
+}
+
+bool Tkw::confirmClose() {
+    return ui::confirmMemoClose(platform_, *Memo1, windowTitle(), [this] { return saveMemo(); });
+}
+
+void Tkw::closeEvent(QCloseEvent* event) {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
 
 void Tkw::Close1Click() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))

@@ -21,6 +21,10 @@ public:
     ~Tkw() override;
 
     QList<QMenu*> childMenus() const override;
+    // Asks to save a memo changed since it was last saved.
+    bool confirmClose() override;
+    // The save dialog and the save of the memo; false when cancelled.
+    bool saveMemo();
 
     void ComboBox1Change();
     void ComboBox2Change();
@@ -49,6 +53,9 @@ public:
     QAction* More1 = nullptr;
     QAction* Clear1 = nullptr;
     QAction* Close1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

@@ -16,6 +16,9 @@ public:
     // Runs when the child is first shown, and every time it becomes the active child.
     virtual void shown() {}
     virtual void activated() {}
+    // Asked before the child closes, alone or with the program: where work would be lost, the
+    // user may save it, discard it, or keep the window open (false).
+    virtual bool confirmClose() { return true; }
 };
 
 }  // namespace ui

@@ -2,6 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
+
+#include "ui/guard.h"
+#include "ui/platform.h"
 
 namespace ui {
 
@@ -13,6 +17,46 @@ QStringList memoLines(const QPlainTextEdit& memo) {
         lines.append(block.text());
     }
     return lines;
+}
+
+void replaceMemo(QPlainTextEdit& memo, const QString& text) {
+    QTextDocument* doc = memo.document();
+    if (doc->isEmpty() && text.isEmpty()) return;
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    if (!text.isEmpty()) cursor.insertText(text);
+    cursor.endEditBlock();
+    memo.setTextCursor(cursor);
+}
+
+void startMemo(QPlainTextEdit& memo, const QString& text) {
+    memo.setPlainText(text);
+    memo.document()->clearUndoRedoStacks();
+    memo.document()->setModified(false);
+}
+
+bool memoModified(const QPlainTextEdit& memo) { return memo.document()->isModified(); }
+
+void markMemoSaved(QPlainTextEdit& memo) { memo.document()->setModified(false); }
+
+bool confirmMemoClose(Platform& platform, const QPlainTextEdit& memo, const QString& owner,
+                      const std::function<bool()>& save) {
+    if (!memoModified(memo)) return true;
+    const std::string question = "Save changes to the scratch pad of " + fromShown(owner) + "?";
+    switch (platform.askSaveChanges(question)) {
+    case Platform::SaveChanges::Save: {
+        bool saved = false;
+        runGuarded(platform, [&] { saved = save(); });
+        return saved;
+    }
+    case Platform::SaveChanges::Discard:
+        return true;
+    case Platform::SaveChanges::Cancel:
+        break;
+    }
+    return false;
 }
 
 }  // namespace ui

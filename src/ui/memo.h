@@ -1,12 +1,33 @@
-// The lines of a memo, as its document's blocks: one per line, none for an empty memo.
+// Memos: their lines, and the edits the program makes in them. Program edits go through the
+// text document like the user's typing, so that Ctrl+Z takes back a replaced or cleared memo.
 #pragma once
 
 #include <QStringList>
+#include <functional>
+#include <string>
 
 class QPlainTextEdit;
 
 namespace ui {
 
+class Platform;
+
 QStringList memoLines(const QPlainTextEdit& memo);
+
+// Replaces the whole text in one edit that Ctrl+Z undoes; lines joined by line ends.
+void replaceMemo(QPlainTextEdit& memo, const QString& text);
+inline void clearMemo(QPlainTextEdit& memo) { replaceMemo(memo, QString()); }
+// Sets the text a memo starts with: not an edit, nothing to undo, nothing to save.
+void startMemo(QPlainTextEdit& memo, const QString& text);
+// Whether the memo holds changes since it was started or last saved.
+bool memoModified(const QPlainTextEdit& memo);
+void markMemoSaved(QPlainTextEdit& memo);
+
+// Before a window with a memo closes: nothing is asked when nothing would be lost; else
+// "Save changes to the scratch pad of OWNER?" with Save (save() runs: false when its dialog is
+// cancelled, and a failure is shown in the error box; either keeps the window), Discard, or
+// Cancel. True when the window may close.
+bool confirmMemoClose(Platform& platform, const QPlainTextEdit& memo, const QString& owner,
+                      const std::function<bool()>& save);
 
 }  // namespace ui

@@ -46,6 +46,9 @@ public:
 
     // A plain message box with one OK button.
     virtual void message(const std::string& text) = 0;
+    // The question before work would be lost: Save, Discard or Cancel.
+    enum class SaveChanges { Save, Discard, Cancel };
+    virtual SaveChanges askSaveChanges(const std::string& question) = 0;
     // The application's error box, where every ui::Error of a command ends up.
     virtual void errorBox(const std::string& text) = 0;
 

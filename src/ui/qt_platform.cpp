@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
@@ -35,13 +37,27 @@ QString qtPatterns(const QString& patterns) {
     return kept.isEmpty() ? QStringLiteral("*") : kept.join(u' ');
 }
 
+// Each dialog (known by its title, one title to a kind of file) starts in the folder where it
+// last found a file, remembered between runs.
+QString lastFolderKey(const FileDialog& settings) {
+    return QStringLiteral("folders/") +
+           QString::fromUtf8(QByteArray::fromStdString(settings.title).toHex());
+}
+
 std::optional<std::string> runFileDialog(QWidget* parent, const FileDialog& settings,
                                          QFileDialog::AcceptMode mode) {
+    FileDialog start = settings;
+    QSettings remembered;
+    if (start.initialDir.empty()) {
+        const QString last = remembered.value(lastFolderKey(settings)).toString();
+        if (!last.isEmpty() && QDir(last).exists()) start.initialDir = last.toStdString();
+    }
     QFileDialog dialog(parent);
-    setUpFileDialog(dialog, settings, mode);
+    setUpFileDialog(dialog, start, mode);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+    remembered.setValue(lastFolderKey(settings), QFileInfo(chosen.first()).absolutePath());
     return chosen.first().toStdString();
 }
 
@@ -129,6 +145,15 @@ std::unique_ptr<PrintJob> QtPlatform::print() {
 void QtPlatform::message(const std::string& text) {
     QMessageBox::information(dialogParent(), QString::fromLatin1(kBoxTitle), showText(text),
                              QMessageBox::Ok);
+}
+
+Platform::SaveChanges QtPlatform::askSaveChanges(const std::string& question) {
+    const auto answer = QMessageBox::question(
+        dialogParent(), QString::fromLatin1(kBoxTitle), showText(question),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save) return SaveChanges::Save;
+    if (answer == QMessageBox::Discard) return SaveChanges::Discard;
+    return SaveChanges::Cancel;
 }
 
 void QtPlatform::errorBox(const std::string& text) {

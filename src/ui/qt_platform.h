@@ -18,6 +18,7 @@ public:
     std::optional<std::string> saveFile(const FileDialog& dialog) override;
     std::unique_ptr<PrintJob> print() override;
     void message(const std::string& text) override;
+    SaveChanges askSaveChanges(const std::string& question) override;
     void errorBox(const std::string& text) override;
     std::string shortDate() override;
     unsigned randomSeed() override;

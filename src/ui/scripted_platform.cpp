@@ -38,6 +38,14 @@ std::optional<std::string> ScriptedPlatform::saveFile(const FileDialog& dialog) 
     return takeFront(saveAnswers);
 }
 
+Platform::SaveChanges ScriptedPlatform::askSaveChanges(const std::string& question) {
+    saveChangesAsked.push_back(question);
+    if (saveChangesAnswers.empty()) return SaveChanges::Discard;
+    const SaveChanges answer = saveChangesAnswers.front();
+    saveChangesAnswers.pop_front();
+    return answer;
+}
+
 std::unique_ptr<PrintJob> ScriptedPlatform::print() {
     ++printAsked;
     if (!takeFront(printAnswers)) return nullptr;

@@ -25,12 +25,16 @@ public:
     std::deque<std::optional<std::string>> openAnswers;
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<bool> printAnswers;
+    // An empty queue answers Discard, so that a test that is not about the question closes its
+    // windows freely; every question is recorded all the same.
+    std::deque<SaveChanges> saveChangesAnswers;
 
     // What was asked.
     std::vector<FileDialog> openAsked;
     std::vector<FileDialog> saveAsked;
     int printAsked = 0;
     std::vector<std::string> messages;
+    std::vector<std::string> saveChangesAsked;
     std::vector<std::string> errors;
     std::vector<PrintedJob> printed;
 
@@ -41,6 +45,7 @@ public:
     std::optional<std::string> saveFile(const FileDialog& dialog) override;
     std::unique_ptr<PrintJob> print() override;
     void message(const std::string& text) override { messages.push_back(text); }
+    SaveChanges askSaveChanges(const std::string& question) override;
     void errorBox(const std::string& text) override { errors.push_back(text); }
     std::string shortDate() override { return date; }
     unsigned randomSeed() override { return seed; }

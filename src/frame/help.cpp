@@ -1,0 +1,119 @@
+// The frame's "&Help" menu: a short guide to the program, and the About box.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "frame/main_form.h"
+
+namespace {
+
+// The guide, in the program's own words. The data folder is filled in as the program uses it.
+const char* const kGuide = R"(
+<h2>ZEVA: midpoints on the harmonic dial</h2>
+
+<h3>What a dial lists</h3>
+<p>A dial window holds the midpoints of one chart, read from a <i>midpoint data file</i>. The
+dial stands at a longitude (the scroll bar &ldquo;Scroll Entire Zodiac&rdquo;, the buttons
++Degree, -Degree, +Sign, -Sign and Reset) with a harmonic from 1 to 32 (the spin box
+&ldquo;Harmonic&rdquo;). For harmonic <i>H</i> the dial has <i>H</i> sensitive points, 360/<i>H</i>
+degrees apart, starting at the dial's position. &ldquo;Harmonic Groupings&rdquo; lists each
+point as a heading such as <tt>15.00:Ari</tt>, followed by every midpoint that stands there,
+and by the transiting and progressed bodies standing there when a chart is loaded.
+&ldquo;Total Points&rdquo; counts the midpoints found.</p>
+
+<h3>The whole-degree rule</h3>
+<p>A midpoint or body stands on a point when both, rounded to the nearest whole degree, are the
+same degree: 14&deg;40&prime; and 15&deg;23&prime; both stand on 15&deg;. A half degree goes to the
+even neighbour: 14&deg;30&prime; stands on 14&deg;, 15&deg;30&prime; on 16&deg;. A dial position with
+minutes (from a body or a date) is rounded the same way.</p>
+
+<h3>The markers</h3>
+<table cellspacing="4">
+<tr><td><tt>|---------Tran</tt></td><td>a body of the transit chart standing on the point</td></tr>
+<tr><td><tt>|---------Prog</tt></td><td>a body of the progressed chart standing on the point</td></tr>
+<tr><td><tt>Sun    |Moon</tt></td><td>a planetary picture: the midpoint of the two factors</td></tr>
+<tr><td><tt>|----------N</tt></td><td>a picture from an aspect line: the factor on the midpoint</td></tr>
+</table>
+<p>Click a midpoint under &ldquo;Harmonic Groupings&rdquo;: its block of the midpoint file shows
+in the list above it. Click a line of the block (or press Enter on it) to write its picture into
+the scratch pad. The arrow keys walk through the groupings.</p>
+
+<h3>The panels</h3>
+<p>Display &gt; Hide/UnHide shows and hides the window's panels: &ldquo;Panel1&rdquo; the dial
+controls, &ldquo;Panel 2&rdquo; the scratch pad, &ldquo;Panel 3&rdquo; the harmonic groupings,
+&ldquo;Panel 4&rdquo; the midpoint block list. The splitters between the columns and between the
+two lists can be dragged.</p>
+
+<h3>The files</h3>
+<ul>
+<li><b>Midpoint data file</b> (<tt>.mxf</tt>): midpoint lines such as
+<tt>SuMo: 15Ari23 Sun                   Moon</tt> (a colon as character 5, the position at
+characters 7 to 13, the factors at 15 and 37), each followed by aspect lines
+(<tt>Midpoint       15Ari40 Con          Mars</tt>).</li>
+<li><b>Chart file</b> (a name containing <tt>CHF</tt> in any letter case): three header lines,
+then the bodies Sun to Node, one a line, as <tt>Sun : 15Ari10</tt>; the Ascendant on line 4 and
+the Midheaven on line 13 at characters 72 to 78. A name containing <tt>PRG</tt> is a progressed
+chart. Only the file's own name counts, not its folders.</li>
+<li><b>transit.mxf</b>, the midpoint file every new dial loads, is read from the current
+folder.</li>
+<li><b>n.chf</b>, today's transit chart, is loaded with every midpoint file you open (File &gt;
+Open); a new dial has no transit chart until then. <b>n.str</b> holds today's strength; the
+keyword files (<tt>Sun.txt</tt> &hellip; <tt>Mid.txt</tt>) feed the keyword window.</li>
+</ul>
+<p>The data folder of this run is <tt>%1</tt>. It is <tt>~/zeva</tt> unless ZEVA was started
+with <tt>--data-dir DIR</tt>.</p>
+)";
+
+}  // namespace
+
+void TMainForm::createHelpMenu() {
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    GuideItem = Help1->addAction(QStringLiteral("&Guide"));
+    GuideItem->setShortcut(QKeySequence::HelpContents);
+    GuideItem->setStatusTip(QStringLiteral("How the dial lists, the markers, the files"));
+    connect(GuideItem, &QAction::triggered, this, &TMainForm::HelpGuideClick);
+    AboutItem = Help1->addAction(QStringLiteral("About ZEVA"));
+    AboutItem->setStatusTip(QStringLiteral("Version and licence"));
+    connect(AboutItem, &QAction::triggered, this, &TMainForm::HelpAboutClick);
+}
+
+void TMainForm::HelpGuideClick() {
+    if (!guide_) {
+        guide_ = new QDialog(this);
+        guide_->setWindowTitle(QStringLiteral("ZEVA Guide"));
+        auto* layout = new QVBoxLayout(guide_);
+        auto* text = new QTextBrowser(guide_);
+        text->setOpenExternalLinks(false);
+        text->setHtml(QString::fromUtf8(kGuide).arg(
+            QString::fromStdString(platform_.dataDir()).toHtmlEscaped()));
+        layout->addWidget(text);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, guide_);
+        connect(buttons, &QDialogButtonBox::rejected, guide_, &QDialog::close);
+        layout->addWidget(buttons);
+        guide_->resize(640, 600);
+    }
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
+
+void TMainForm::HelpAboutClick() {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About ZEVA"),
+                                QStringLiteral(
+                                    "<h3>ZEVA %1</h3>"
+                                    "<p>Midpoints on harmonic dials and Witte's formulae.</p>"
+                                    "<p>Free software under the GNU Affero General Public "
+                                    "License, version 3 or later: you may use, study, share "
+                                    "and change it; see the file LICENSE.</p>"
+                                    "<p>Positions are computed with the Swiss Ephemeris.</p>")
+                                    .arg(QStringLiteral(ZEVA_VERSION)),
+                                QMessageBox::Close, this);
+    box->setIconPixmap(programIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
