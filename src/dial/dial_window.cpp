@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -57,6 +59,7 @@ TMDIChild::TMDIChild(TMainForm& frame, dial::DialState& state, ui::Platform& pla
     : QWidget(parent), frame_(frame), state_(state), platform_(platform) {
     buildControls();
     buildMenus();
+    ColumnSplitter->setSizes({wholeLineWidth(), controlsWidth()});  // until the first resize
     // The context menu is attached and the data-file label set before any loading, so that the
     // window is usable whatever its creation meets.
     Label2->setText(QStringLiteral("transit.mxf"));
@@ -83,15 +86,22 @@ QFont TMDIChild::padFont() {
 void TMDIChild::buildControls() {
     auto* root = new QHBoxLayout(this);
     root->setContentsMargins(2, 2, 2, 2);
-    root->setSpacing(2);
+    root->setSpacing(0);
+    // The two columns, and the two lists of the left one, share their room by splitters.
+    ColumnSplitter = new QSplitter(Qt::Horizontal, this);
+    ColumnSplitter->setChildrenCollapsible(false);
+    root->addWidget(ColumnSplitter);
 
     // Left column: the midpoint list (or the event list) above the harmonic groupings.
-    Panel1 = makePanel(this);
+    Panel1 = makePanel(ColumnSplitter);
     auto* left = new QVBoxLayout(Panel1);
     left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(2);
+    left->setSpacing(0);
+    ListSplitter = new QSplitter(Qt::Vertical, Panel1);
+    ListSplitter->setChildrenCollapsible(false);
+    left->addWidget(ListSplitter);
 
-    Panel5 = makePanel(Panel1);
+    Panel5 = makePanel(ListSplitter);
     auto* p5 = new QVBoxLayout(Panel5);
     p5->setContentsMargins(2, 2, 2, 2);
     Panel8 = makePanel(Panel5);
@@ -116,9 +126,14 @@ void TMDIChild::buildControls() {
     ListBox3->hide();
     p5->addWidget(ListBox2);
     p5->addWidget(ListBox3);
-    left->addWidget(Panel5);
+    ListSplitter->addWidget(Panel5);
 
-    Panel6 = makePanel(Panel1);
+    // The groupings fill the rest of the column. They stand in a holder that stays when they
+    // are hidden, so that the list above keeps its height rather than taking the column.
+    auto* lower = new QWidget(ListSplitter);
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    Panel6 = makePanel(lower);
     auto* p6 = new QVBoxLayout(Panel6);
     p6->setContentsMargins(2, 2, 2, 2);
     Panel7 = makePanel(Panel6);
@@ -147,11 +162,14 @@ void TMDIChild::buildControls() {
     ListBox2Items->setUniformFont(padFont());
     ListBox3Items->setUniformFont(padFont());
     p6->addWidget(ListBox1);
-    left->addWidget(Panel6, 1);
-    root->addWidget(Panel1, 3);
+    lowerLayout->addWidget(Panel6);
+    ListSplitter->addWidget(lower);
+    ListSplitter->setStretchFactor(0, 2);
+    ListSplitter->setStretchFactor(1, 3);
+    ColumnSplitter->addWidget(Panel1);
 
     // Right side: the dial controls above the scratch pad.
-    Panel2 = makePanel(this);
+    Panel2 = makePanel(ColumnSplitter);
     auto* right = new QVBoxLayout(Panel2);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(2);
@@ -171,6 +189,12 @@ void TMDIChild::buildControls() {
     Button3 = new QPushButton(QStringLiteral("+Sign"), Panel3);
     Button4 = new QPushButton(QStringLiteral("-Sign"), Panel3);
     Button5 = new QPushButton(QStringLiteral("Reset"), Panel3);
+    // The buttons give up their padding before the lists give up their room, so that tiled
+    // windows on a small screen keep lists one can read.
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 18);
+    }
     Label4 = new QLabel(QStringLiteral("Scroll Entire Zodiac"), Panel3);
     ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
     ScrollBar1->setRange(0, 360);
@@ -194,15 +218,12 @@ void TMDIChild::buildControls() {
     p3->addWidget(SpinEdit1, 0, 1);
     p3->addWidget(Label5, 0, 3);
     p3->addWidget(Edit2, 0, 4);
-    p3->addWidget(Button1, 1, 0);
-    p3->addWidget(Button2, 1, 1);
-    p3->addWidget(Button3, 1, 2);
-    p3->addWidget(Button4, 1, 3);
-    p3->addWidget(Button5, 1, 4);
+    auto* steps = new QHBoxLayout;
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) steps->addWidget(button);
+    p3->addLayout(steps, 1, 0, 1, 5);
     p3->addWidget(Label4, 2, 0, 1, 2);
     p3->addWidget(ScrollBar1, 3, 0, 1, 5);
     p3->addWidget(GroupBox1, 4, 0, 1, 5);
-    right->addWidget(Panel3);
 
     Panel4 = makePanel(Panel2);
     auto* p4 = new QVBoxLayout(Panel4);
@@ -221,8 +242,15 @@ void TMDIChild::buildControls() {
     ui::startMemo(*Memo1, greeting.join(QChar('\n')));
     p4->addWidget(Label3);
     p4->addWidget(Memo1, 1);
+    // The controls keep their height at the top; the pad fills the rest, and with the pad
+    // hidden the rest stays empty.
+    Panel3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    right->addWidget(Panel3);
     right->addWidget(Panel4, 1);
-    root->addWidget(Panel2, 2);
+    right->addStretch(0);
+    ColumnSplitter->addWidget(Panel2);
+    ColumnSplitter->setStretchFactor(0, 3);
+    ColumnSplitter->setStretchFactor(1, 2);
 
     auto& p = platform_;
     connect(SpinEdit1, &QSpinBox::valueChanged, this, ui::guarded(p, [this] { SpinEdit1Change(); }));
@@ -285,6 +313,32 @@ void TMDIChild::buildMenus() {
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
+}
+
+int TMDIChild::wholeLineWidth() const {
+    // Whole lines in the data lists: a midpoint line with both factors is 43 characters, a
+    // transit line 66 (39 blanks, the marker and the body), in the lists' fixed-pitch font.
+    const QFontMetrics metrics(ListBox1->font());
+    const int frame = 2 * ListBox1->frameWidth() + ListBox1->verticalScrollBar()->sizeHint().width();
+    return metrics.horizontalAdvance(QString(66, QLatin1Char('M'))) + frame + 24;
+}
+
+int TMDIChild::controlsWidth() const { return std::max(Panel3->sizeHint().width(), 360); }
+
+QSize TMDIChild::preferredSize() const {
+    return {wholeLineWidth() + controlsWidth() + ColumnSplitter->handleWidth() + 8, 720};
+}
+
+void TMDIChild::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The lists take what whole lines need and no more; the controls and the pad the rest. A
+    // narrow window (tiled on a small screen) keeps the controls at their least and gives the
+    // lists what is left.
+    const int total = ColumnSplitter->width() - ColumnSplitter->handleWidth();
+    const int controls = Panel2->minimumSizeHint().width();
+    const int lists = std::max(Panel1->minimumSizeHint().width(),
+                               std::min(wholeLineWidth(), total - controls));
+    ColumnSplitter->setSizes({lists, std::max(0, total - lists)});
 }
 
 QList<QMenu*> TMDIChild::childMenus() const {

@@ -24,6 +24,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QSplitter;
 class QSpinBox;
 class TMainForm;
 
@@ -38,6 +39,9 @@ public:
     void activated() override { FormActivate(); }
     // Asks to save a scratch pad changed since it was last saved.
     bool confirmClose() override;
+
+    // The size a new dial window opens at: whole lines in its lists.
+    QSize preferredSize() const override;
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);
@@ -166,6 +170,8 @@ public:
     QPushButton* Button5 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QSplitter* ColumnSplitter = nullptr;  // between the left and right columns
+    QSplitter* ListSplitter = nullptr;    // between the upper list and the groupings
 
     // --- menus of the window, merged into the frame's menu bar while it is active
     QMenu* File1 = nullptr;      // "&File"
@@ -205,10 +211,14 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void buildMenus();
+    // The widths of the left column at whole lines, and of the dial controls.
+    int wholeLineWidth() const;
+    int controlsWidth() const;
     // Reads a midpoint file into the midpoint list and returns its lines for the dial; the
     // list follows the rules of LinesModel::loadFromFile on failure.
     ui::Lines readMidpointFile(const std::string& name);

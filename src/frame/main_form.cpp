@@ -1,6 +1,7 @@
 #include "frame/main_form.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -66,6 +67,8 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     ClientArea->setBackground(QColor(0, 0, 255));
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Closing the active child brings back the one used before it.
+    ClientArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     createBanner();
     createStatusBar();
     layout->addWidget(SpeedPanel);
@@ -308,9 +311,27 @@ QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
         ui::runGuarded(platform_, [child] { child->shown(); });
     }
     sub->show();
+    placeInside(sub, content);
     ClientArea->setActiveSubWindow(sub);
     UpdateMenuItems();
     return sub;
+}
+
+void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
+    // A new child opens at its own size where that fits, and wholly inside the visible area,
+    // never partly outside it, where it would push the area's scroll range aside.
+    if (sub->isMaximized() || sub->isMinimized()) return;
+    const QRect area = ClientArea->viewport()->rect();
+    QSize size = sub->size();
+    if (auto* child = dynamic_cast<ui::ChildWindow*>(content)) {
+        const QSize wanted = child->preferredSize();
+        if (wanted.isValid()) size = wanted + (sub->size() - content->size());
+    }
+    size = size.boundedTo(area.size());
+    QPoint at = sub->pos();
+    at.setX(std::clamp(at.x(), 0, std::max(0, area.width() - size.width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, area.height() - size.height())));
+    sub->setGeometry(QRect(at, size));
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& name) {

@@ -117,6 +117,7 @@ private:
     void createStatusBar();
     void subWindowActivated(QMdiSubWindow* sub);
     void mergeMenus(QWidget* child);
+    void placeInside(QMdiSubWindow* sub, QWidget* content);
     void rebuildWindowMenu();
     QToolButton* addSpeedButton(const QString& caption, const QString& hint,
                                 void (TMainForm::*handler)());

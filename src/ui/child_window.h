@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 
 class QMenu;
 
@@ -19,6 +20,8 @@ public:
     // Asked before the child closes, alone or with the program: where work would be lost, the
     // user may save it, discard it, or keep the window open (false).
     virtual bool confirmClose() { return true; }
+    // The size of the child's content when it opens; invalid for the area's own choice.
+    virtual QSize preferredSize() const { return {}; }
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 // frame's commands on the active child and printing.
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -330,6 +331,129 @@ TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
     EXPECT_TRUE(platform_.errors.empty());
     EXPECT_EQ(pad(d).size(), before);
     EXPECT_EQ(menuTitles().size(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// Closing a window, or the program, never loses a changed scratch pad or keyword memo without
+// asking; nothing is asked when nothing would be lost.
+TEST_F(MainFormTest, ClosingAsksBeforeUnsavedWorkIsLost) {
+    write("transit.mxf", "");
+    using Answer = ui::Platform::SaveChanges;
+    struct Case {
+        const char* name;
+        bool keywordWindow;
+        bool changed;
+        std::vector<Answer> answers;
+        std::vector<std::optional<std::string>> saveAs;
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {"unchanged dial", false, false, {}, {}, true, false},
+        {"discard", false, true, {Answer::Discard}, {}, true, false},
+        {"cancel", false, true, {Answer::Cancel}, {}, false, false},
+        {"save", false, true, {Answer::Save}, {"pad.txt"}, true, true},
+        {"save, dialog cancelled", false, true, {Answer::Save}, {std::nullopt}, false, false},
+        {"save fails", false, true, {Answer::Save}, {"no/such/folder/pad.txt"}, false, false},
+        {"unchanged keywords", true, false, {}, {}, true, false},
+        {"keywords cancel", true, true, {Answer::Cancel}, {}, false, false},
+        {"keywords save", true, true, {Answer::Save}, {"pad.txt"}, true, true},
+    };
+    for (const Case& c : cases) {
+        TMainForm& f = frame();
+        QFile::remove(QString::fromStdString(path("pad.txt")));
+        platform_.saveChangesAsked.clear();
+        platform_.saveChangesAnswers.assign(c.answers.begin(), c.answers.end());
+        platform_.saveAnswers.clear();
+        for (const auto& name : c.saveAs) platform_.saveAnswers.push_back(name ? std::optional(path(*name)) : std::nullopt);
+
+        QPlainTextEdit* memo = nullptr;
+        QString owner;
+        if (c.keywordWindow) {
+            memo = f.openKeywordWindow()->Memo1;
+            owner = QStringLiteral("Keyword combinations");
+        } else {
+            memo = f.activeDial() ? f.activeDial()->Memo1 : newDial()->Memo1;
+            owner = f.activeDial()->caption();
+        }
+        if (c.changed) memo->appendPlainText(QStringLiteral("Sun    |Moon"));
+        const int before = f.MDIChildCount();
+        f.FileCloseItemClick();
+        QApplication::processEvents();
+
+        EXPECT_EQ(c.closes ? before - 1 : before, f.MDIChildCount()) << c.name;
+        if (c.changed) {
+            EXPECT_EQ(platform_.saveChangesAsked,
+                      std::vector<std::string>{"Save changes to the scratch pad of " +
+                                               owner.toStdString() + "?"})
+                << c.name;
+        } else {
+            EXPECT_TRUE(platform_.saveChangesAsked.empty()) << c.name;
+        }
+        EXPECT_EQ(c.saved, QFile::exists(QString::fromStdString(path("pad.txt")))) << c.name;
+        if (!c.closes) {
+            EXPECT_TRUE(memo->toPlainText().endsWith(QStringLiteral("Sun    |Moon"))) << c.name;
+            // Left as it was for the next case: saved, so that it closes without a word.
+            memo->document()->setModified(false);
+            f.FileCloseItemClick();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(0, f.MDIChildCount()) << c.name;
+    }
+    EXPECT_FALSE(platform_.errors.empty());  // the failed save was reported
+}
+
+TEST_F(MainFormTest, ExitAsksEveryChangedPadAndACancelKeepsEverything) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    TMDIChild* first = newDial();
+    TMDIChild* second = newDial();
+    newDial();  // unchanged: not asked
+    first->appendPad("first");
+    second->appendPad("second");
+
+    platform_.saveChangesAnswers = {ui::Platform::SaveChanges::Discard,
+                                    ui::Platform::SaveChanges::Cancel};
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(3, f.MDIChildCount());
+    EXPECT_EQ(platform_.saveChangesAsked,
+              (std::vector<std::string>{"Save changes to the scratch pad of Dial 1?",
+                                        "Save changes to the scratch pad of Dial 2?"}));
+    EXPECT_EQ(second->padLines().items().back(), "second");
+
+    platform_.saveChangesAsked.clear();
+    platform_.saveChangesAnswers = {ui::Platform::SaveChanges::Discard,
+                                    ui::Platform::SaveChanges::Discard};
+    EXPECT_TRUE(f.close());
+    EXPECT_EQ(2u, platform_.saveChangesAsked.size());
+}
+
+// Closing the active child brings back the one used before it, and new children open inside
+// the visible area.
+TEST_F(MainFormTest, ClosingReturnsToTheChildUsedBeforeAndNewChildrenOpenInside) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    f.resize(900, 700);
+    QApplication::processEvents();
+    newDial();
+    QMdiSubWindow* dial1 = f.mdiArea()->currentSubWindow();
+    newDial();
+    newDial();
+    QMdiSubWindow* dial3 = f.mdiArea()->currentSubWindow();
+    f.openKeywordWindow();
+    const QRect area = f.mdiArea()->viewport()->rect();
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList()) {
+        EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString();
+    }
+
+    f.mdiArea()->setActiveSubWindow(dial3);
+    f.mdiArea()->setActiveSubWindow(dial1);
+    f.FileCloseItemClick();
+    QApplication::processEvents();
+    EXPECT_EQ(f.mdiArea()->currentSubWindow(), dial3);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The dial window's panels, today's strength and the keyword command.
 #include <QFrame>
 #include <QMenu>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <functional>
 
 #include "keywords/keyword_window.h"
 #include "support/window_test.h"
@@ -78,6 +81,78 @@ TEST_F(DialPanelsTest, KeywordsOpensAKeywordWindowThatCountsAsAChild) {
     EXPECT_EQ(frame().MDIChildCount(), 2);
     frame().FileNewItemClick();
     EXPECT_EQ(frame().activeDial()->caption(), QStringLiteral("Dial 3"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every command that replaces or clears a memo is taken back by Ctrl+Z.
+TEST_F(DialPanelsTest, CommandsThatReplaceOrClearAMemoCanBeUndone) {
+    TMDIChild* d = dial();
+    write("zeva/n.str", "Sun   strong\r\n");
+    d->appendPad("mine");
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        QPlainTextEdit* memo;
+    };
+    Tkw* keywords = nullptr;
+    auto keywordMemo = [&] {
+        keywords = frame().openKeywordWindow();
+        keywords->Memo1->appendPlainText(QStringLiteral("Sun: bright"));
+        return keywords->Memo1;
+    };
+    QPlainTextEdit* kwMemo = keywordMemo();
+    const Case cases[] = {
+        {"Show today's strength", [&] { d->Showtodaysstrength1Click(); }, d->Memo1},
+        {"Clear Sc. Pad", [&] { d->ClearScPad1Click(); }, d->Memo1},
+        {"Pad on a dial", [&] {
+             frame().mdiArea()->setActiveSubWindow(
+                 qobject_cast<QMdiSubWindow*>(d->parentWidget()));
+             frame().SpeedButton3Click();
+         }, d->Memo1},
+        {"Clear ", [&] { keywords->Button2Click(); }, kwMemo},
+        {"Pad on a keyword window", [&] {
+             frame().mdiArea()->setActiveSubWindow(
+                 qobject_cast<QMdiSubWindow*>(keywords->parentWidget()));
+             frame().SpeedButton3Click();
+         }, kwMemo},
+    };
+    for (const Case& c : cases) {
+        const QString before = c.memo->toPlainText();
+        c.command();
+        ASSERT_NE(before, c.memo->toPlainText()) << c.name;
+        c.memo->undo();
+        EXPECT_EQ(before, c.memo->toPlainText()) << c.name;
+    }
+}
+
+// The top panels keep their height when the panel below them is hidden; hiding a top panel
+// lets the one below take its place.
+TEST_F(DialPanelsTest, TopPanelsKeepTheirHeight) {
+    TMDIChild* d = dial();
+    auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget());
+    sub->resize(1000, 700);
+    QApplication::processEvents();
+    struct Case {
+        QFrame* top;
+        QFrame* filling;
+    } cases[] = {{d->Panel5, d->Panel6}, {d->Panel3, d->Panel4}};
+    for (const Case& c : cases) {
+        const int height = c.top->height();
+        const QPoint at = c.top->mapTo(d, QPoint());
+        c.filling->hide();
+        QApplication::processEvents();
+        EXPECT_EQ(height, c.top->height()) << c.top->objectName().toStdString();
+        EXPECT_EQ(at, c.top->mapTo(d, QPoint()));
+        c.filling->show();
+        c.top->hide();
+        QApplication::processEvents();
+        EXPECT_LE(c.filling->mapTo(d, QPoint()).y(), at.y() + 8);  // moved up to the top
+        c.top->show();
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace
