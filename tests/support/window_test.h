@@ -18,6 +18,7 @@
 
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
+#include "support/settings.h"
 #include "ui/scripted_platform.h"
 
 namespace testsupport {
@@ -25,6 +26,7 @@ namespace testsupport {
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
+        keepUserSettingsAlone();
         if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+
+#include "support/settings.h"
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -28,6 +30,7 @@ public:
     void SetUp() override {
         // Widget dialogs, so that the test can drive them the same way on every desktop.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        testsupport::keepUserSettingsAlone();
         app_ = std::make_unique<QApplication>(argc_, argv_);
     }
     void TearDown() override { app_.reset(); }
