@@ -54,7 +54,7 @@ const char* const kGreeting[] = {
 
 }  // namespace
 
-TMDIChild::TMDIChild(TMainForm& frame, dial::DialState& state, ui::Platform& platform,
+TMDIChild::TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform& platform,
                      QWidget* parent)
     : QWidget(parent), frame_(frame), state_(state), platform_(platform) {
     buildControls();

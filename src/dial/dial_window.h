@@ -10,6 +10,7 @@
 #include "dial/dial_state.h"
 #include "dial/listing.h"
 #include "ui/child_window.h"
+#include "ui/frame_seam.h"
 #include "ui/lines_model.h"
 #include "ui/list_view.h"
 #include "ui/platform.h"
@@ -26,11 +27,10 @@ class QPushButton;
 class QScrollBar;
 class QSplitter;
 class QSpinBox;
-class TMainForm;
 
 class TMDIChild : public QWidget, public ui::ChildWindow {
 public:
-    TMDIChild(TMainForm& frame, dial::DialState& state, ui::Platform& platform,
+    TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform& platform,
               QWidget* parent = nullptr);
     ~TMDIChild() override;
 
@@ -191,7 +191,6 @@ public:
 
     dial::DialState& state() { return state_; }
     ui::Platform& platform() { return platform_; }
-    TMainForm& frame() { return frame_; }
 
     // The pad's font, also used on paper.
     static QFont padFont();
@@ -238,7 +237,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
                      const QKeySequence& shortcut = {});
 
-    TMainForm& frame_;
+    ui::FrameSeam& frame_;
     dial::DialState& state_;
     ui::Platform& platform_;
 };

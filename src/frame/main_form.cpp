@@ -347,6 +347,10 @@ Tkw* TMainForm::openKeywordWindow() {
     return window;
 }
 
+QWidget* TMainForm::openEphemerisViewer() {
+    return nullptr;  // the viewer window comes with its own layer
+}
+
 void TMainForm::subWindowActivated(QMdiSubWindow* sub) {
     if (tearingDown_) return;
     if (sub && closing_.contains(sub)) sub = nullptr;

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "dial/dial_state.h"
+#include "keywords/keyword_window.h"
+#include "ui/frame_seam.h"
 #include "ui/platform.h"
 
 class QAction;
@@ -21,9 +23,8 @@ class QMenu;
 class QToolButton;
 class QWidget;
 class TMDIChild;
-class Tkw;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ui::FrameSeam {
 public:
     static constexpr int Dial = 3;
 
@@ -37,7 +38,9 @@ public:
     Tkw* activeKeywordWindow() const;   // the active child when it is a keyword window
     QMdiSubWindow* addChild(QWidget* content, const QString& caption);
     TMDIChild* CreateMDIChild(const QString& name);
-    Tkw* openKeywordWindow();
+    // The seam the child windows open other windows through.
+    Tkw* openKeywordWindow() override;
+    QWidget* openEphemerisViewer() override;
     QMdiArea* mdiArea() const { return ClientArea; }
 
     // --- commands

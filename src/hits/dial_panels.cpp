@@ -4,7 +4,6 @@
 #include <QMenu>
 
 #include "dial/dial_window.h"
-#include "frame/main_form.h"
 
 void TMDIChild::buildDisplayMenus() {
     Display1 = new QMenu(QStringLiteral("Display"));

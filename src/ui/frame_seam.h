@@ -9,7 +9,7 @@ namespace ui {
 class FrameSeam {
 public:
     virtual ~FrameSeam() = default;
-    // A new keyword window; null when the dial limit allows no more child windows.
+    // A new keyword window (no limit applies to them).
     virtual QWidget* openKeywordWindow() = 0;
     // A new ephemeris viewer; null when the dial limit allows no more child windows.
     virtual QWidget* openEphemerisViewer() = 0;
