@@ -1,6 +1,9 @@
 #include "batch/batch.h"
 
+#include "batch/almanac_commands.h"
 #include "batch/batch_options.h"
+#include "batch/witte_commands.h"
+#include "batch/ephemeris_commands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,6 +28,19 @@ constexpr const char* kUsage =
     "usage: zeva-batch listing --mxf FILE --at DEG --harmonic H [--chart CHF]\n"
     "                  [--progressed PRG] [--events-shown] [--every-picture] [--pad | --count]\n"
     "       zeva-batch midpoints --chart CHF\n"
+    "       zeva-batch dates --ephemeris FILE --at DEG --p1 NAME [--p2 NAME]\n"
+    "       zeva-batch events --mxf FILE --ephemeris FILE --events FILE --at DEG --harmonic H\n"
+    "                  (--entire | --at-point | --click N) [--progressed PRG] [--chart CHF]\n"
+    "       zeva-batch tree --mxf FILE --at DEG --harmonic H [--chart CHF] [--progressed PRG]\n"
+    "                  [--dates --ephemeris FILE]\n"
+    "       zeva-batch dense --mxf FILE --harmonic H [--chart CHF] [--progressed PRG]\n"
+    "       zeva-batch ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM] [--zone +HH:MM]\n"
+    "       zeva-batch lunations --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM]\n"
+    "       zeva-batch aspects   --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM] [--bodies LIST]\n"
+    "       zeva-batch chart     --name TEXT --date YYYY-MM-DD --time HH:MM --zone +HH:MM\n"
+    "                            --lat DEG --lon DEG\n"
+    "       zeva-batch formulas --natal CHF [--transit CHF] [--data-dir DIR]\n"
+    "                           (--list | --at P | --hits all | --hits N)\n"
     "\n"
     "listing    prints the result list of the harmonic listing of a midpoint file at a dial\n"
     "           position; --pad prints the lines it adds to the scratch pad instead, --count\n"
@@ -32,7 +48,33 @@ constexpr const char* kUsage =
     "           or a position such as 15Ari23. A chart given counts as selected.\n"
     "           --events-shown lists as with the event list shown (pictures go to the pad);\n"
     "           --every-picture writes the picture of every listed midpoint to the pad.\n"
-    "midpoints  prints the midpoint data file of a chart file.\n";
+    "midpoints  prints the midpoint data file of a chart file.\n"
+    "dates      the days of the daily positions on which planet --p1 (Sun, Mer, ... Plu)\n"
+    "           stands at --at.\n"
+    "events     checks the event list, shown, against the dial: --entire every event's point,\n"
+    "           --at-point the events on the dial position, --click N a click on event line N.\n"
+    "tree       the tree of the dial's listing; with --dates its pairs and the Sun's dates on\n"
+    "           the points of the harmonic.\n"
+    "dense      finds the dense point; the last line is the degree found and its count.\n"
+    "           These four print the lines their dial command writes to the scratch pad, and\n"
+    "           a message it shows on standard error. The dial stands at --at, its scroll bar\n"
+    "           on the whole degree; a chart given counts as selected.\n"
+    "ephemeris  prints a daily positions file from --from to --to, each line at local --time\n"
+    "           (default 00:00) in --zone, the offset from UT (default +00:00).\n"
+    "lunations  prints the new and full moons of the dates, at their times in --zone.\n"
+    "aspects    prints the aspects (Con, SSq, Squ, Ses, Opp) among the bodies and from each to\n"
+    "           the Node, and their ingresses and stations, at their times in --zone. The bodies\n"
+    "           are by default Mars,Jupiter,Saturn,Uranus,Neptune,Pluto; --bodies names others\n"
+    "           (Sun, Moon, Mercury, Venus, ... Pluto, separated by commas).\n"
+    "           In event lines (Lib) is a body moving direct, [Lib] retrograde and <Lib>\n"
+    "           stationary: within about a day of turning.\n"
+    "chart      prints the chart file of a moment and place: latitude north and longitude east\n"
+    "           positive, in decimal degrees (52.52, -0.1276).\n"
+    "formulas   prints the lines the formula window writes for the natal chart: --list all\n"
+    "           1014 formulae A+B-C, --at the formulae on the whole degree P (0 to 360),\n"
+    "           --hits all those on which a planet of the transit chart stands, --hits N\n"
+    "           those of the planet of transit line N (4 Sun to 14 Node). The transit chart\n"
+    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n";
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -108,6 +150,15 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     static const Command commands[] = {
         {"listing", listing},
         {"midpoints", midpoints},
+        {"dates", datesCommand},
+        {"events", eventsCommand},
+        {"tree", treeCommand},
+        {"dense", denseCommand},
+        {"ephemeris", ephemerisCommand},
+        {"lunations", lunationsCommand},
+        {"aspects", aspectsCommand},
+        {"chart", chartCommand},
+        {"formulas", formulasCommand},
     };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {

@@ -3,12 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dial/chart_file.h"
 #include "ui/lines.h"
+
+namespace ephemeris {
+class DecodedDays;
+}
 
 namespace dial {
 
@@ -42,6 +47,29 @@ private:
     mutable std::vector<std::vector<int>> buckets_;
 };
 
+// The loaded daily positions file. The ephemeris layer decodes its cells and indexes its days
+// once, at first use, and keeps the result here until the lines change.
+class DailyPositions {
+public:
+    const ui::Lines& lines() const { return lines_; }
+    int count() const { return lines_.count(); }
+    bool empty() const { return lines_.empty(); }
+    void setLines(ui::Lines lines) {
+        lines_ = std::move(lines);
+        decoded_.reset();
+    }
+    // Replaces the lines from a file (ui::Lines rules); on failure as Lines::loadFromFile.
+    void loadFromFile(const std::string& name) {
+        decoded_.reset();
+        lines_.loadFromFile(name);
+    }
+    std::shared_ptr<const ephemeris::DecodedDays>& decoded() const { return decoded_; }
+
+private:
+    ui::Lines lines_;
+    mutable std::shared_ptr<const ephemeris::DecodedDays> decoded_;
+};
+
 struct DialState {
     TZpos Midp;
     int Npoint = 0;
@@ -50,7 +78,10 @@ struct DialState {
     TTransit TPChart;
     bool PChFileSelected = false;
     std::string trFile;
-    ui::Lines TEphemeris;
+    DailyPositions TEphemeris;
+    // The first-body and second-body fields of the last event examined (at most 7 characters).
+    std::string pn1;
+    std::string pn2;
 };
 
 }  // namespace dial

@@ -5,11 +5,14 @@
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace ui {
@@ -29,6 +32,8 @@ public:
     virtual ~PrintJob() = default;
     virtual void setFont(const QFont& font) = 0;
     virtual void writeLine(const QString& line) = 0;
+    // A picture on a page of its own: draw gets the painter and the page in device pixels.
+    virtual void drawPage(const std::function<void(QPainter&, const QRectF&)>& draw) = 0;
     // Sends the pages. A printer failure raises ui::Error.
     virtual void finish() = 0;
 };

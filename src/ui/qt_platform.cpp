@@ -228,6 +228,17 @@ void QtPrintJob::writeLine(const QString& line) {
     y_ += metrics.lineSpacing();
 }
 
+void QtPrintJob::drawPage(const std::function<void(QPainter&, const QRectF&)>& draw) {
+    const bool first = !started_;
+    start();
+    if (!first && !printer_.newPage()) throw Error("Cannot print: the printer refused a new page");
+    const QRectF page(0, 0, painter_.device()->width(), painter_.device()->height());
+    painter_.save();
+    draw(painter_, page);
+    painter_.restore();
+    y_ = static_cast<int>(page.height());  // a line after the picture begins a new page
+}
+
 void QtPrintJob::finish() {
     if (!started_) return;  // nothing was written: nothing to send
     if (!painter_.isActive()) return;

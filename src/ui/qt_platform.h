@@ -53,6 +53,7 @@ public:
     // look on paper as they do in the window whatever the printer's resolution.
     void setFont(const QFont& font) override;
     void writeLine(const QString& line) override;
+    void drawPage(const std::function<void(QPainter&, const QRectF&)>& draw) override;
     void finish() override;
 
 private:

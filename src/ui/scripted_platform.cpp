@@ -1,5 +1,7 @@
 #include "ui/scripted_platform.h"
 
+#include <QPainter>
+
 namespace ui {
 
 namespace {
@@ -18,6 +20,14 @@ public:
     void setFont(const QFont& font) override { font_ = font; }
     void writeLine(const QString& line) override {
         job_.lines.push_back({line, font_.family(), font_.pixelSize()});
+    }
+    void drawPage(const std::function<void(QPainter&, const QRectF&)>& draw) override {
+        QImage page(413, 585, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        draw(painter, QRectF(0, 0, page.width(), page.height()));
+        painter.end();
+        job_.pages.push_back(page);
     }
     void finish() override { job_.finished = true; }
 

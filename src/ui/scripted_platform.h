@@ -2,6 +2,7 @@
 // that was asked, so that window tests run without a person in front of the screen.
 #pragma once
 
+#include <QImage>
 #include <deque>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     };
     struct PrintedJob {
         std::vector<PrintedLine> lines;
+        std::vector<QImage> pages;  // pictures, each drawn on an A4 page at 50 dpi
         bool finished = false;
     };
 

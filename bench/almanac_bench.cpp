@@ -1,0 +1,89 @@
+// What a user waits for when the program computes its ephemerides: a daily positions file of
+// a hundred years (timed against the bare library calls it needs), the default event search
+// over ten years, and the new and full moons of ten years.
+#include <benchmark/benchmark.h>
+#include <swephexp.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "almanac/calendar.h"
+#include "almanac/daily_file.h"
+#include "almanac/events.h"
+#include "almanac/sky.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// 1900-01-01 to 1999-12-31: 36,525 days of ten longitudes each. Each iteration times the bare
+// calls (the ten planets of each day at 0h UT, in the same order and with the same flags as
+// the writer) and then the writer, and reports both and their ratio.
+void BM_DailyFile100Years(benchmark::State& state) {
+    const almanac::DailyRequest request{{1900, 1, 1}, {1999, 12, 31}, 0, 0};
+    const long long first = almanac::dayNumber(request.from), last = almanac::dayNumber(request.to);
+    (void)almanac::longitude(almanac::Body::Sun, 2451545.0);  // the ephemeris path is set
+    double bare = 0, writer = 0;
+    long long calls = 0, bytes = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        double sum = 0;
+        char serr[AS_MAXCH];
+        for (long long day = first; day <= last; ++day) {
+            const double jd = almanac::julianDay(almanac::dateOfDay(day), 0, 0);
+            for (int planet = SE_SUN; planet <= SE_PLUTO; ++planet) {
+                double xx[6];
+                swe_calc_ut(jd, planet, SEFLG_SWIEPH, xx, serr);
+                sum += xx[0];
+                ++calls;
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        almanac::writeDailyPositions(request, [&](std::string_view line) {
+            bytes += static_cast<long long>(line.size()) + 1;
+        });
+        const auto t2 = Clock::now();
+        bare += seconds(t1 - t0);
+        writer += seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_s"] = bare / n;
+    state.counters["writer_s"] = writer / n;
+    state.counters["ratio"] = writer / bare;
+    state.counters["longitudes"] = static_cast<double>(calls) / n;
+    state.counters["file_MB"] = static_cast<double>(bytes) / n / 1e6;
+}
+BENCHMARK(BM_DailyFile100Years)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The aspect file of 2000 to 2009 with the default bodies.
+void BM_DefaultEvents10Years(benchmark::State& state) {
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const ui::Lines file = almanac::aspectFile({{2000, 1, 1}, {2009, 12, 31}, 0},
+                                                   almanac::defaultAspectBodies());
+        events = file.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_DefaultEvents10Years)->Unit(benchmark::kMillisecond);
+
+// The new and full moons of 2000 to 2009.
+void BM_Lunations10Years(benchmark::State& state) {
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const ui::Lines file = almanac::lunationFile({{2000, 1, 1}, {2009, 12, 31}, 0});
+        events = file.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_Lunations10Years)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,97 @@
+// Reading a line list. The input is a file's text. It is read from memory (Lines::parse) and,
+// written to a file, by Lines::loadFromFile; both must give the lines that a plain reading of
+// the line rules gives: lines end at CR LF, LF or CR, a NUL or Ctrl-Z ends the text, a line
+// keeps its first 255 bytes, and a line longer than 4096 bytes stops the reading with
+// "Line too long", the lines before it kept.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "ui/lines.h"
+
+namespace {
+
+struct Reading {
+    std::vector<std::string> lines;
+    bool tooLong = false;
+};
+
+Reading plainReading(std::string_view text) {
+    Reading reading;
+    text = text.substr(0, text.find_first_of(std::string_view("\0\x1a", 2)));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        if (end - at > 4096) {
+            reading.tooLong = true;
+            break;
+        }
+        reading.lines.emplace_back(text.substr(at, std::min<std::size_t>(end - at, 255)));
+        if (end == text.size()) break;
+        at = end + 1;
+        if (text[end] == '\r' && at < text.size() && text[at] == '\n') ++at;
+    }
+    return reading;
+}
+
+bool sameLines(const ui::Lines& lines, const std::vector<std::string>& expected) {
+    if (lines.size() != expected.size()) return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (lines[i] != expected[i] || lines.at(static_cast<long long>(i)) != expected[i])
+            return false;
+    std::size_t i = 0;
+    for (std::string_view line : lines)
+        if (i >= expected.size() || line != expected[i++]) return false;
+    return i == expected.size();
+}
+
+bool raises(const std::string& message, auto&& run) {
+    try {
+        run();
+    } catch (const ui::Error& e) {
+        return e.what() == message;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = fuzz::text(data, size);
+    const Reading expected = plainReading(text);
+
+    const ui::Lines parsed = ui::Lines::parse(text);
+    FUZZ_CHECK(sameLines(parsed, expected.lines));
+    FUZZ_CHECK(raises(ui::kIndexOutOfBounds, [&] { (void)parsed.at(-1); }));
+    FUZZ_CHECK(raises(ui::kIndexOutOfBounds,
+                      [&] { (void)parsed.at(static_cast<long long>(parsed.size())); }));
+
+    // The list read into already held lines: a file replaces them, also when it stops with
+    // "Line too long"; a file that cannot be opened leaves them.
+    const std::string name = fuzz::privateFolder().file("lines.txt");
+    FUZZ_CHECK(fuzz::writeFile(name, text));
+    ui::Lines loaded{"held before", ""};
+    bool tooLong = false;
+    try {
+        loaded.loadFromFile(name);
+    } catch (const ui::Error& e) {
+        FUZZ_CHECK(std::string_view(e.what()) == ui::kLineTooLong);
+        tooLong = true;
+    }
+    FUZZ_CHECK(tooLong == expected.tooLong);
+    FUZZ_CHECK(sameLines(loaded, expected.lines));
+
+    const std::string missing = fuzz::privateFolder().file("missing.txt");
+    FUZZ_CHECK(raises(ui::cannotOpenFile(missing), [&] { loaded.loadFromFile(missing); }));
+    FUZZ_CHECK(sameLines(loaded, expected.lines));
+
+    // A copy shares the lines until one of them changes; the change stays in the copy.
+    ui::Lines copy = loaded;
+    copy.append(parsed);
+    copy.add("added");
+    FUZZ_CHECK(sameLines(loaded, expected.lines));
+    FUZZ_CHECK(copy.size() == 2 * expected.lines.size() + 1);
+    FUZZ_CHECK(copy[copy.size() - 1] == "added");
+    return 0;
+}

@@ -1,0 +1,53 @@
+// Where the bodies stand: tropical geocentric longitudes and speeds of the ten planets and the
+// mean Node at a moment in UT, and the Ascendant and Midheaven of a place. The one unit of the
+// program that calls the Swiss Ephemeris; its calls are serialised here, since the library
+// keeps global state, so that a worker thread may compute while another asks.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace almanac {
+
+// By planet number, as in chart files and daily lines: Sun 1 .. Pluto 10, Node 11.
+enum class Body { Sun = 1, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Node };
+inline int number(Body body) { return static_cast<int>(body); }
+
+// The library refused a moment (outside the ephemeris it has) or a place.
+class SkyError : public std::runtime_error {
+public:
+    explicit SkyError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct Motion {
+    double longitude;  // degrees, 0 up to under 360
+    double speed;      // degrees a day, negative while retrograde
+};
+
+// Julian day numbers count days in UT, the day starting at noon (2451545.0 is 2000-01-01 12:00).
+Motion motion(Body body, double jdUt);
+double longitude(Body body, double jdUt);
+// The longitudes of several bodies at one moment, in the order given (out as long as bodies).
+void longitudes(std::span<const Body> bodies, double jdUt, std::span<double> out);
+
+struct Angles {
+    double ascendant;  // degrees
+    double midheaven;
+};
+// For a latitude (north positive, -90 < latitude < 90) and longitude (east positive).
+Angles angles(double jdUt, double latitude, double longitude);
+
+// The folder of the ephemeris files (by default /usr/share/libswe/ephe; the library's own
+// SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing the library
+// computes with its built-in Moshier theory instead.
+void setEphemerisFolder(const std::string& folder);
+std::string ephemerisFolder();
+// Whether any position so far came from the Moshier theory.
+bool usedFallback();
+// The note saying so, once: the first call after the fallback was first used gives it, every
+// later call nothing (until setEphemerisFolder starts afresh).
+std::optional<std::string> takeFallbackNote();
+
+}  // namespace almanac

@@ -1,0 +1,159 @@
+#include "batch/almanac_commands.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "almanac/calendar.h"
+#include "almanac/chart_writer.h"
+#include "almanac/daily_file.h"
+#include "almanac/events.h"
+#include "almanac/sky.h"
+#include "batch/batch_options.h"
+#include "zodiac/zodiac.h"
+
+namespace batch {
+
+namespace {
+
+almanac::Date date(const Options& options, const std::string& option) {
+    const std::string& text = options.required(option);
+    if (auto d = almanac::parseDate(text)) return *d;
+    throw UsageError{option + ": not a date YYYY-MM-DD from 0001-01-01 to 9999-12-31: " + text};
+}
+
+int clock(const Options& options, const std::string& option, const char* byDefault) {
+    const std::string text = options.has(option) ? options.values.at(option) : byDefault;
+    if (auto t = almanac::parseClock(text)) return *t;
+    throw UsageError{option + ": not a time HH:MM from 00:00 to 23:59: " + text};
+}
+
+int zone(const Options& options, bool required) {
+    const std::string text = options.has("--zone")  ? options.values.at("--zone")
+                             : required             ? options.required("--zone")
+                                                    : "+00:00";
+    if (auto z = almanac::parseZone(text)) return *z;
+    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM, at most 14:00: " + text};
+}
+
+double degrees(const Options& options, const std::string& option, double limit,
+               const char* what) {
+    const std::string& text = options.required(option);
+    const auto value = zodiac::parseNumber(text);
+    if (!value || *value < -limit || *value > limit || (limit == 90 && std::abs(*value) == 90))
+        throw UsageError{option + ": not a " + what + ": " + text};
+    return *value;
+}
+
+struct Range {
+    almanac::Date from, to;
+};
+
+Range range(const Options& options) {
+    const Range r{date(options, "--from"), date(options, "--to")};
+    if (almanac::dayNumber(r.to) < almanac::dayNumber(r.from))
+        throw UsageError{"--to is before --from"};
+    return r;
+}
+
+// The ephemeris lacks a moment of the range: a date the command cannot serve.
+UsageError outsideEphemeris(const almanac::SkyError& e) {
+    return UsageError{std::string("no positions for these dates: the ephemeris reaches from the "
+                                  "year 1 to about 3000 unless further data files are "
+                                  "installed (") +
+                      e.what() + ")"};
+}
+
+void noteFallback(std::ostream& err) {
+    if (auto note = almanac::takeFallbackNote()) err << "zeva-batch: note: " << *note << '\n';
+}
+
+}  // namespace
+
+int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const Options options = parseOptions(argc, argv, {"--from", "--to", "--time", "--zone"}, {});
+    const Range r = range(options);
+    const almanac::DailyRequest request{r.from, r.to, clock(options, "--time", "00:00"),
+                                        zone(options, false)};
+    try {
+        // Every moment is checked before the first line, so a refusal prints nothing.
+        almanac::writeDailyPositions(request, [&](std::string_view line) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            out.put('\n');
+        });
+    } catch (const almanac::SkyError& e) {
+        throw outsideEphemeris(e);
+    }
+    noteFallback(err);
+    return 0;
+}
+
+int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
+    const Range r = range(options);
+    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    ui::Lines lines;
+    try {
+        lines = almanac::lunationFile(request);
+    } catch (const almanac::SkyError& e) {
+        throw outsideEphemeris(e);
+    }
+    writeLines(out, lines);
+    noteFallback(err);
+    return 0;
+}
+
+int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const Options options =
+        parseOptions(argc, argv, {"--from", "--to", "--zone", "--bodies"}, {});
+    const Range r = range(options);
+    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    std::vector<almanac::Body> bodies = almanac::defaultAspectBodies();
+    if (options.has("--bodies")) {
+        const std::string& list = options.values.at("--bodies");
+        auto parsed = almanac::parseBodies(list);
+        if (!parsed)
+            throw UsageError{"--bodies: not a list of Sun, Moon, Mercury, Venus, Mars, Jupiter, "
+                             "Saturn, Uranus, Neptune, Pluto, Node: " + list};
+        bodies = *parsed;
+    }
+    ui::Lines lines;
+    try {
+        lines = almanac::aspectFile(request, bodies);
+    } catch (const almanac::SkyError& e) {
+        throw outsideEphemeris(e);
+    }
+    writeLines(out, lines);
+    noteFallback(err);
+    return 0;
+}
+
+int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    const Options options = parseOptions(
+        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon"}, {});
+    almanac::ChartRequest request;
+    request.name = options.required("--name");
+    for (unsigned char c : request.name)
+        if (c < 0x20 || c == 0x7f)
+            throw UsageError{"--name: one line of text without control characters"};
+    request.date = date(options, "--date");
+    options.required("--time");
+    request.minuteOfDay = clock(options, "--time", "");
+    request.zoneMinutes = zone(options, true);
+    request.latitude = degrees(options, "--lat", 90,
+                               "latitude in decimal degrees above -90 and below 90 (north "
+                               "positive)");
+    request.longitude = degrees(options, "--lon", 180,
+                                "longitude in decimal degrees from -180 to 180 (east positive)");
+    ui::Lines lines;
+    try {
+        lines = almanac::chartFile(request);
+    } catch (const almanac::SkyError& e) {
+        throw outsideEphemeris(e);
+    }
+    writeLines(out, lines);
+    noteFallback(err);
+    return 0;
+}
+
+}  // namespace batch

@@ -1,0 +1,278 @@
+#include "picture/dial_picture.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include "picture/painter.h"
+#include "picture/picture_file.h"
+#include "ui/error.h"
+#include "ui/guard.h"
+#include "zodiac/zodiac.h"
+
+namespace picture {
+
+DialPicture::DialPicture(ui::Platform& platform, QWidget* parent)
+    : QWidget(parent), platform_(platform) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setToolTip(QStringLiteral("Drag the pointer or click the rim to turn the dial"));
+
+    menu_ = new QMenu(this);
+    SavePicture1 = menu_->addAction(QStringLiteral("Save picture as..."));
+    PrintPicture1 = menu_->addAction(QStringLiteral("Print picture..."));
+    connect(SavePicture1, &QAction::triggered, this,
+            ui::guarded(platform_, [this] { savePictureAs(); }));
+    connect(PrintPicture1, &QAction::triggered, this,
+            ui::guarded(platform_, [this] { printPicture(); }));
+    SavePicture1->setEnabled(false);
+    PrintPicture1->setEnabled(false);
+}
+
+DialPicture::~DialPicture() {
+    if (source_) source_->removeListener(this);
+}
+
+void DialPicture::setSource(DialSource* source) {
+    if (source == source_) return;
+    if (source_) source_->removeListener(this);
+    source_ = source;
+    if (source_) source_->addListener(this);
+    dragging_ = false;
+    hovered_ = -1;
+    hoverText_.clear();
+    scene_.reset();
+    dirty_ = true;
+    SavePicture1->setEnabled(source_ != nullptr);
+    PrintPicture1->setEnabled(source_ != nullptr);
+    update();
+}
+
+void DialPicture::dialMoved() {
+    // Built when drawn: a command that lists many times in a row (the dense point search)
+    // costs one scene.
+    dirty_ = true;
+    update();
+}
+
+void DialPicture::dialGone() {
+    // The dial is being destroyed and has let go of its listeners already.
+    source_ = nullptr;
+    dragging_ = false;
+    hovered_ = -1;
+    hoverText_.clear();
+    scene_.reset();
+    dirty_ = true;
+    SavePicture1->setEnabled(false);
+    PrintPicture1->setEnabled(false);
+    update();
+}
+
+void DialPicture::ensureScene() {
+    if (!source_) {
+        scene_.reset();
+        return;
+    }
+    if (dirty_ || !scene_) {
+        scene_ = buildScene(source_->dialState(), source_->position(), source_->harmonic());
+        dirty_ = false;
+        layoutSize_ = QSize();
+        if (hovered_ >= static_cast<int>(scene_->marks.size())) hovered_ = -1;
+    }
+    if (layoutSize_ != size()) {
+        layout_ = layoutScene(*scene_, 0, 0, width(), height());
+        layoutSize_ = size();
+    }
+}
+
+const Scene* DialPicture::scene() {
+    ensureScene();
+    return scene_ ? &*scene_ : nullptr;
+}
+
+const Layout& DialPicture::layout() {
+    ensureScene();
+    return layout_;
+}
+
+PaintOptions DialPicture::paintOptions() const {
+    PaintOptions options;
+    options.colours = coloursFor(isDark(palette()));
+    options.hovered = hovered_;
+    return options;
+}
+
+void DialPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    ensureScene();
+    const QRectF area(rect());
+    if (!scene_) {
+        paintMessage(painter, area, QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
+        return;
+    }
+    paintScene(painter, area, *scene_, layout_, paintOptions());
+}
+
+void DialPicture::moveDial(long long degree) {
+    if (!source_) return;
+    ui::runGuarded(platform_, [this, degree] {
+        if (source_) source_->moveTo(static_cast<double>(degree));
+    });
+}
+
+void DialPicture::turnTo(double x, double y) {
+    if (!source_) return;
+    ensureScene();
+    const double angle = angleAtPoint(layout_, x, y);
+    const double position = source_->position();
+    const long long target = positionForAngle(angle, source_->harmonic(), position);
+    if (static_cast<double>(target) != position) moveDial(target);
+}
+
+void DialPicture::step(int degrees) {
+    if (!source_) return;
+    moveDial(stepPosition(source_->position(), degrees));
+}
+
+void DialPicture::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !source_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    ensureScene();
+    const QPointF p = event->position();
+    if (onPointer(*scene_, layout_, p.x(), p.y())) {
+        dragging_ = true;
+    } else if (onRim(layout_, p.x(), p.y())) {
+        dragging_ = true;
+        turnTo(p.x(), p.y());
+    }
+    event->accept();
+}
+
+void DialPicture::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    if (dragging_ && source_) {
+        // Turning past the centre gives no angle worth following.
+        if (distanceFromCentre(layout_, p.x(), p.y()) > layout_.radius * 0.05) turnTo(p.x(), p.y());
+        event->accept();
+        return;
+    }
+    if (!source_) return;
+    ensureScene();
+    setHovered(markAt(*scene_, layout_, p.x(), p.y()), event->globalPosition().toPoint());
+}
+
+void DialPicture::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) dragging_ = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DialPicture::wheelEvent(QWheelEvent* event) {
+    if (!source_) {
+        event->ignore();
+        return;
+    }
+    // One notch (120) is one degree; fine-grained wheels add up to notches.
+    wheelRest_ += event->angleDelta().y();
+    while (wheelRest_ >= 120) {
+        wheelRest_ -= 120;
+        step(1);
+    }
+    while (wheelRest_ <= -120) {
+        wheelRest_ += 120;
+        step(-1);
+    }
+    event->accept();
+}
+
+void DialPicture::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            step(1);
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            step(-1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+}
+
+void DialPicture::contextMenuEvent(QContextMenuEvent* event) { menu_->exec(event->globalPos()); }
+
+void DialPicture::leaveEvent(QEvent* event) {
+    setHovered(-1, {});
+    QWidget::leaveEvent(event);
+}
+
+void DialPicture::setHovered(int mark, const QPoint& globalPos) {
+    if (mark == hovered_) return;
+    hovered_ = mark;
+    if (mark >= 0 && scene_ && mark < static_cast<int>(scene_->marks.size())) {
+        const Mark& m = scene_->marks[static_cast<std::size_t>(mark)];
+        const QString text = ui::showText(m.text);
+        hoverText_ = m.ring == Ring::Midpoints
+                         ? ui::showText(m.label) + QStringLiteral("\n") + text
+                         : (m.ring == Ring::Transit ? QStringLiteral("Transit ")
+                                                    : QStringLiteral("Progressed ")) + text;
+        QToolTip::showText(globalPos, hoverText_, this);
+    } else {
+        hoverText_.clear();
+        QToolTip::hideText();
+    }
+    update();
+}
+
+const Scene& DialPicture::sceneForOutput() {
+    ensureScene();
+    if (!scene_) throw ui::Error(kNoDial);
+    return *scene_;
+}
+
+void DialPicture::savePictureAs() {
+    if (!source_) return;
+    ui::FileDialog dialog;
+    dialog.title = "Save picture as";
+    dialog.filter = kPictureFilter;
+    dialog.defaultExt = "svg";
+    dialog.initialName = "dial.svg";
+    const std::optional<std::string> name = platform_.saveFile(dialog);
+    if (!name) return;
+    const Scene& scene = sceneForOutput();
+    savePicture(*name, scene, std::max(800, std::min(width(), height()) * 2), coloursFor(false));
+}
+
+void DialPicture::printPicture() {
+    if (!source_) return;
+    const Scene scene = sceneForOutput();
+    std::unique_ptr<ui::PrintJob> job = platform_.print();
+    if (!job) return;
+    picture::printPicture(*job, scene);
+}
+
+DialPictureDock::DialPictureDock(ui::Platform& platform, QWidget* parent)
+    : QDockWidget(QStringLiteral("Dial picture"), parent) {
+    setObjectName(QStringLiteral("DialPictureDock"));
+    picture_ = new DialPicture(platform, this);
+    setWidget(picture_);
+}
+
+void DialPictureDock::fillViewMenu(QMenu* menu) const {
+    menu->addAction(toggleViewAction());
+    menu->addSeparator();
+    menu->addAction(picture_->SavePicture1);
+    menu->addAction(picture_->PrintPicture1);
+}
+
+}  // namespace picture

@@ -1,0 +1,101 @@
+// The picture window of the active dial: the dial of its harmonic with the pointer, the
+// midpoints and the transit and progressed bodies, the listing's hits in a strong colour.
+// Dragging the pointer, a click on the rim, the wheel and the arrow keys move the dial as its
+// scroll bar does; every listing of the dial redraws the picture. "Save picture as..." and
+// printing go through the same painter.
+#pragma once
+
+#include <QDockWidget>
+#include <QWidget>
+#include <optional>
+
+#include "picture/dial_source.h"
+#include "picture/layout.h"
+#include "picture/painter.h"
+#include "picture/scene.h"
+#include "ui/platform.h"
+
+class QAction;
+class QMenu;
+
+namespace picture {
+
+// Shown where there is no dial to draw.
+inline constexpr const char* kNoDial = "No dial active";
+
+class DialPicture : public QWidget, public DialListener {
+public:
+    explicit DialPicture(ui::Platform& platform, QWidget* parent = nullptr);
+    ~DialPicture() override;
+
+    // The dial to draw, or null for none. The picture listens to it until it is gone.
+    void setSource(DialSource* source);
+    DialSource* source() const { return source_; }
+
+    // The scene and layout of what is drawn now (built afresh when the dial has listed since);
+    // null without a dial.
+    const Scene* scene();
+    const Layout& layout();
+    // The text of the mark under the mouse, empty when there is none.
+    QString hoverText() const { return hoverText_; }
+
+    void savePictureAs();  // "Save picture as..."
+    void printPicture();   // "Print picture..."
+    QAction* SavePicture1 = nullptr;
+    QAction* PrintPicture1 = nullptr;
+
+    void dialMoved() override;
+    void dialGone() override;
+
+    QSize sizeHint() const override { return {420, 420}; }
+    QSize minimumSizeHint() const override { return {160, 160}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void ensureScene();
+    void turnTo(double x, double y);
+    void step(int degrees);
+    void moveDial(long long degree);
+    void setHovered(int mark, const QPoint& globalPos);
+    PaintOptions paintOptions() const;
+    // The scene for a file or the printer: the one drawn now.
+    const Scene& sceneForOutput();
+
+    ui::Platform& platform_;
+    DialSource* source_ = nullptr;
+    std::optional<Scene> scene_;
+    bool dirty_ = true;
+    Layout layout_;
+    QSize layoutSize_;
+    int hovered_ = -1;
+    QString hoverText_;
+    bool dragging_ = false;
+    int wheelRest_ = 0;
+    QMenu* menu_ = nullptr;
+};
+
+// The frame's dock "Dial picture" holding the picture of the active dial.
+class DialPictureDock : public QDockWidget {
+public:
+    explicit DialPictureDock(ui::Platform& platform, QWidget* parent = nullptr);
+
+    DialPicture* picture() const { return picture_; }
+    // Draws this dial from now on; null when no dial is active.
+    void follow(DialSource* dial) { picture_->setSource(dial); }
+    // Adds the dock's toggle, "Save picture as..." and "Print picture..." to a menu.
+    void fillViewMenu(QMenu* menu) const;
+
+private:
+    DialPicture* picture_ = nullptr;
+};
+
+}  // namespace picture

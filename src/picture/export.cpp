@@ -1,0 +1,144 @@
+#include "picture/export.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "dial/dial_state.h"
+#include "picture/painter.h"
+#include "picture/picture_file.h"
+#include "picture/scene.h"
+#include "ui/error.h"
+#include "zodiac/zodiac.h"
+
+namespace picture {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF] "
+    "[--progressed PRG] [--size PIXELS]\n"
+    "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360; H the harmonic,\n"
+    "  1 to 32; PIXELS the side of an SVG or PNG picture (default 800).\n";
+
+constexpr std::string_view kOptions[] = {"--export-picture", "--mxf",        "--at", "--harmonic",
+                                         "--chart",          "--progressed", "--size"};
+
+struct UsageError {
+    std::string message;
+};
+
+std::map<std::string, std::string> readOptions(int argc, char** argv) {
+    std::map<std::string, std::string> values;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i] ? argv[i] : "";
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+        }
+        bool known = false;
+        for (std::string_view option : kOptions) known = known || arg == option;
+        if (!known) throw UsageError{"unknown argument " + arg};
+        if (!value) {
+            if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+            value = argv[++i];
+        }
+        if (!values.emplace(arg, *value).second) throw UsageError{arg + " is given twice"};
+    }
+    for (const char* required : {"--export-picture", "--mxf", "--at", "--harmonic"}) {
+        if (!values.count(required)) throw UsageError{std::string(required) + " is missing"};
+    }
+    return values;
+}
+
+double numberIn(const std::string& option, const std::string& text, double low, double high,
+                bool whole) {
+    const std::optional<double> value = zodiac::parseNumber(text);
+    if (!value || !(*value >= low && *value <= high) || (whole && std::floor(*value) != *value)) {
+        throw UsageError{option + " takes " + (whole ? "a whole number" : "a number") + " from " +
+                         std::to_string(static_cast<long long>(low)) + " to " +
+                         std::to_string(static_cast<long long>(high)) + ", not " + text};
+    }
+    return *value;
+}
+
+// A display is needed for nothing here: without one, Qt's offscreen platform draws as well.
+void chooseOffscreenWithoutDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool none = (!display || !*display) && (!wayland || !*wayland);
+    if (none && (!platform || !*platform)) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
+
+}  // namespace
+
+bool isExportCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg == "--export-picture" || arg.rfind("--export-picture=", 0) == 0) return true;
+    }
+    return false;
+}
+
+int runExport(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    double at = 0;
+    int harmonic = 0, size = 800;
+    try {
+        options = readOptions(argc, argv);
+        if (!formatOf(options["--export-picture"]))
+            throw UsageError{"the picture's name must end in .svg, .pdf or .png"};
+        at = numberIn("--at", options["--at"], 0, 360, false);
+        harmonic = static_cast<int>(numberIn("--harmonic", options["--harmonic"], 1, 32, true));
+        if (options.count("--size"))
+            size = static_cast<int>(numberIn("--size", options["--size"], 16, 20000, true));
+    } catch (const UsageError& e) {
+        std::cerr << "zeva: " << e.message << '\n' << kUsage;
+        return 2;
+    }
+
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        chooseOffscreenWithoutDisplay();
+        static int appArgc = 1;
+        static char appName[] = "zeva";
+        static char* appArgv[] = {appName, nullptr};
+        app = std::make_unique<QGuiApplication>(appArgc, appArgv);
+    }
+
+    try {
+        dial::DialState state;
+        dial::TZpos midp;
+        midp.loadFromFile(options["--mxf"]);
+        midp.degree = at;
+        midp.hn = harmonic;
+        state.Midp = std::move(midp);
+        if (options.count("--chart")) {
+            state.TChart.loadFromFile(options["--chart"]);
+            state.ChFileSelected = true;
+        }
+        if (options.count("--progressed")) {
+            state.TPChart.loadFromFile(options["--progressed"]);
+            state.PChFileSelected = true;
+        }
+        const Scene scene = buildScene(state, at, harmonic);
+        savePicture(options["--export-picture"], scene, size, coloursFor(false));
+    } catch (const ui::Error& e) {
+        std::cerr << "zeva: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace picture

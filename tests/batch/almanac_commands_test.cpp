@@ -1,0 +1,151 @@
+#include "batch/almanac_commands.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/batch.h"
+#include "ui/lines.h"
+
+namespace batch {
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+    args.insert(args.begin(), "zeva-batch");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::ostringstream out, err;
+    const int status = runBatch(static_cast<int>(args.size()), argv.data(), out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    return ui::Lines::parse(text).items();
+}
+
+TEST(AlmanacCommands, PrintTheFiles) {
+    Result r = run({"ephemeris", "--from", "1999-01-30", "--to", "1999-02-01"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> got = lines(r.out);
+    ASSERT_EQ(4u, got.size());
+    EXPECT_EQ("Mo/Dy/Yr  Sun    Moon   Merc   Venu   Mars   Jupi   Satu   Uran   Nept   Plut  ",
+              got[0]);
+    EXPECT_EQ(" 1/30/99", got[1].substr(0, 8));
+    EXPECT_EQ(" 2/ 1/99", got[3].substr(0, 8));
+    EXPECT_EQ("", r.err);
+
+    // The time of day and the zone: 00:00 at +01:00 is 23:00 UT the day before.
+    const Result east = run({"ephemeris", "--from", "2003-03-01", "--to", "2003-03-01", "--zone",
+                             "+01:00"});
+    const Result ut = run({"ephemeris", "--from", "2003-02-28", "--to", "2003-02-28", "--time",
+                           "23:00"});
+    ASSERT_EQ(0, east.status);
+    ASSERT_EQ(0, ut.status);
+    EXPECT_EQ(lines(ut.out)[1].substr(8), lines(east.out)[1].substr(8));
+
+    r = run({"lunations", "--from", "2012-01-01", "--to", "2012-01-31", "--zone", "-05:00"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  "(Mon)  1/ 9/2012  2:30am     Sun (Cap) Opp (Can) Moon (Full Moon)",
+                  "(Mon)  1/23/2012  2:39am     Sun (Aqu) Con (Aqu) Moon (New Moon)"}),
+              lines(r.out));
+
+    r = run({"aspects", "--from", "1999-03-01", "--to", "1999-03-31"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ((std::vector<std::string>{
+                  "(Mon)  3/ 1/1999  1:26am  Saturn (Ari) --> Taurus",
+                  "(Wed)  3/10/1999  6:18am Jupiter (Ari) Ses [Leo] Node",
+                  "(Sat)  3/13/1999  9:36pm   Pluto <Sag> S/R",
+                  "(Thu)  3/18/1999  1:41pm    Mars <Sco> S/R"}),
+              lines(r.out));
+    // Other bodies, with their ingresses; the full moon of 2019 March 21 at 01:43 UT (as the
+    // published tables of moon phases give it) is here an opposition like any other.
+    r = run({"aspects", "--from", "2019-03-21", "--to", "2019-03-22", "--bodies", "Moon,Sun"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"(Thu)  3/21/2019  1:28am    Moon (Vir) --> Libra",
+                                        "(Thu)  3/21/2019  1:43am     Sun (Ari) Opp (Lib) Moon",
+                                        "(Fri)  3/22/2019  3:10pm    Moon (Lib) Squ [Can] Node"}),
+              lines(r.out));
+}
+
+// The chart command's file is read by the midpoints command as any chart file.
+TEST(AlmanacCommands, ChartFeedsTheMidpointWriter) {
+    const Result r = run({"chart", "--name", "Mary", "--date", "1982-05-07", "--time", "11:17",
+                          "--zone", "-04:00", "--lat", "42.6167", "--lon", "-75.3333"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> chart = lines(r.out);
+    ASSERT_EQ(14u, chart.size());
+    EXPECT_EQ("Mary", chart[0]);
+    EXPECT_EQ("Asc :  5Leo09", chart[3].substr(65));
+
+    std::string dir = (std::filesystem::temp_directory_path() / "zeva-almanac-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    const std::string name = dir + "/mary.chf";
+    std::ofstream(name, std::ios::binary) << r.out;
+    const Result m = run({"midpoints", "--chart", name});
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(0, m.status) << m.err;
+    EXPECT_NE(std::string::npos, m.out.find(" Asc"));
+}
+
+TEST(AlmanacCommands, BadInputIsAUsageError) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"ephemeris", "--from", "1999-02-30", "--to", "1999-03-01"}, "--from"},
+        {{"ephemeris", "--from", "1999-01-01", "--to", "99-03-01"}, "--to"},
+        {{"ephemeris", "--from", "1999-03-01", "--to", "1999-01-01"}, "before"},
+        {{"ephemeris", "--from", "1999-01-01"}, "missing --to"},
+        {{"ephemeris", "--from", "1999-01-01", "--to", "1999-01-02", "--time", "24:00"}, "--time"},
+        {{"ephemeris", "--from", "1999-01-01", "--to", "1999-01-02", "--zone", "+15:00"}, "--zone"},
+        {{"ephemeris", "--from", "3500-01-01", "--to", "3500-01-02"}, "ephemeris"},
+        {{"lunations", "--from", "1999-01-01", "--to", "1999-01-02", "--zone", "1"}, "--zone"},
+        {{"lunations", "--from", "1999-01-01", "--to", "1999-01-02", "--time", "12:00"},
+         "unknown argument --time"},
+        {{"aspects", "--from", "1999-01-01", "--to", "1999-01-02", "--bodies", "Sun,Chiron"},
+         "--bodies"},
+        {{"aspects", "--from", "1999-01-01", "--to", "1999-01-02", "--bodies", ""}, "--bodies"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "-04:00",
+          "--lat", "91", "--lon", "0"},
+         "--lat"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "-04:00",
+          "--lat", "-90", "--lon", "0"},
+         "--lat"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "-04:00",
+          "--lat", "42N37", "--lon", "0"},
+         "--lat"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "-04:00",
+          "--lat", "42", "--lon", "-180.5"},
+         "--lon"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--lat", "42",
+          "--lon", "0"},
+         "missing --zone"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--zone", "+00:00", "--lat", "42",
+          "--lon", "0"},
+         "missing --time"},
+        {{"chart", "--name", "two\nlines", "--date", "1982-05-07", "--time", "11:17", "--zone",
+          "+00:00", "--lat", "42", "--lon", "0"},
+         "--name"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(2, r.status) << ::testing::PrintToString(c.args);
+        EXPECT_EQ("", r.out) << ::testing::PrintToString(c.args);
+        EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace batch

@@ -1,0 +1,98 @@
+#include "ephemeris/decoded_days.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ephemeris/daily_lines.h"
+#include "ephemeris_fixtures.h"
+#include "zodiac/zodiac.h"
+
+namespace ephemeris {
+namespace {
+
+using namespace ephemeris::testing;
+
+// The decoded longitude must be the very double the cell conversion gives, since the dial
+// rounds it and compares it with halves.
+TEST(DecodedDays, EveryUsualCellDecodesBitForBit) {
+    for (int k = 0; k < 12; ++k) {
+        for (int d = 0; d < 30; ++d) {
+            for (int m = 0; m < 60; ++m) {
+                char text[8];
+                std::snprintf(text, sizeof text, "%2d%s%02d", d, kCodes[k], m);
+                double odd = 0;
+                const DecodedDays::Code code = DecodedDays::encode(text, odd);
+                ASSERT_LE(code, DecodedDays::kLastUsual) << text;
+                ASSERT_EQ(*zodiac::cellToDeg(text), DecodedDays::usualLongitude(code)) << text;
+                ASSERT_EQ(static_cast<int>(zodiac::Int(*zodiac::cellToDeg(text))), code / 60);
+            }
+        }
+    }
+}
+
+TEST(DecodedDays, OtherCellsKeepTheirLongitude) {
+    for (const char* text : {"45Ar70", "-5Ar-6", "+5Ar07", "1Cp20 ", "10Cp", "Cp", "12 Ar3", "99Pi99",
+                             " 5ArTa", "ArPi00", "  Ar  ", "05Sc07"}) {
+        double odd = 0;
+        const DecodedDays::Code code = DecodedDays::encode(text, odd);
+        const double longitude = code == DecodedDays::kOdd ? odd : DecodedDays::usualLongitude(code);
+        ASSERT_NE(DecodedDays::kNone, code) << text;
+        EXPECT_EQ(*zodiac::cellToDeg(text), longitude) << text;
+    }
+    for (const char* text : {"", "10cp20", "10XX20", "1", "\xff\xfe\x00\x01"}) {
+        double odd = 0;
+        EXPECT_EQ(DecodedDays::kNone, DecodedDays::encode(text, odd)) << text;
+    }
+}
+
+TEST(DecodedDays, RowsAndDaysOfAKey) {
+    const ui::Lines lines{
+        " 1/ 1/98 10Cp20",  // a header, never read, even with a date
+        day(" 1/ 1/99", {{1, 280}}),
+        " 1/ 2/99 no cells here",
+        day(" 1/ 2/99", {{5, 45.5}}),
+        day(" 1/ 1/00", {{1, 281}}),
+        " 1/ 1",
+    };
+    const DecodedDays days(lines);
+    ASSERT_EQ(3u, days.rows());
+    EXPECT_EQ(1u, days.lineOf(0));
+    EXPECT_EQ(3u, days.lineOf(1));
+    EXPECT_EQ(4u, days.lineOf(2));
+    EXPECT_EQ(45.5, days.longitude(1, 5));
+    EXPECT_EQ(281, days.longitude(2, 1));
+    EXPECT_EQ(200, days.longitude(0, 2));
+
+    const auto first = days.rowsWithKey(" 1/ 1");
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 2}), std::vector<std::uint32_t>(first.begin(), first.end()));
+    EXPECT_TRUE(days.hasKey(" 1/ 2"));
+    EXPECT_EQ(1u, days.rowsWithKey(" 1/ 2").size());
+    EXPECT_TRUE(days.rowsWithKey(" 1/1").empty());
+    EXPECT_TRUE(days.rowsWithKey("").empty());
+    EXPECT_FALSE(days.hasKey("Mo/Dy"));
+}
+
+TEST(DecodedDays, KeptUntilTheLinesChange) {
+    dial::DailyPositions positions = daily(sunJanuary(1999, 3));
+    const DecodedDays* first = &decodedDays(positions);
+    EXPECT_EQ(first, &decodedDays(positions));
+    EXPECT_EQ(3u, first->rows());
+
+    positions.setLines(sunJanuary(1999, 5));
+    EXPECT_EQ(5u, decodedDays(positions).rows());
+
+    const std::string name =
+        (std::filesystem::temp_directory_path() / "zeva-decoded-days-test.txt").string();
+    std::ofstream(name, std::ios::binary) << kDailyHeader << "\r\n" << day(" 1/ 1/99", {}) << "\r\n";
+    positions.loadFromFile(name);
+    std::filesystem::remove(name);
+    EXPECT_EQ(1u, decodedDays(positions).rows());
+}
+
+}  // namespace
+}  // namespace ephemeris

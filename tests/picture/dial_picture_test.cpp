@@ -1,0 +1,275 @@
+#include "picture/dial_picture.h"
+
+#include <QAction>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+
+#include "picture/painter.h"
+#include "picture/picture_file.h"
+#include "picture/window_source.h"
+#include "support/window_test.h"
+#include "ui/error.h"
+
+namespace {
+
+using testsupport::crlf;
+using testsupport::mp;
+
+class DialPictureTest : public testsupport::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        write("transit.mxf", crlf({mp("SuMo", " 0Tau10", "Sun", "Moon"),       // 30.17
+                                   mp("VeMa", "29Leo50", "Venus", "Mars"),     // 149.83
+                                   mp("JuSa", " 0Sco00", "Jupiter", "Saturn"),  // 210
+                                   mp("MeNo", "10Ari00", "Mercury", "Node")}));
+    }
+
+    // A dial window and its picture, shown.
+    void open() {
+        dial_ = newDial();
+        ASSERT_NE(nullptr, dial_);
+        source_ = std::make_unique<testsupport::WindowSource>(*dial_);
+        picture_ = std::make_unique<picture::DialPicture>(platform_);
+        picture_->resize(400, 400);
+        picture_->show();
+        picture_->setSource(source_.get());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        picture_.reset();
+        source_.reset();
+        WindowTest::TearDown();
+    }
+
+    // The surface point at an angle of the dial and a fraction of the picture's radius.
+    QPointF at(double angle, double fraction) {
+        const picture::Layout& l = picture_->layout();
+        const picture::Vec v = picture::pointAt(angle, l.radius * fraction);
+        return {l.cx + v.x, l.cy + v.y};
+    }
+    void mouse(QEvent::Type type, const QPointF& p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, p, picture_->mapToGlobal(p), button, held, Qt::NoModifier);
+        QApplication::sendEvent(picture_.get(), &event);
+    }
+    void press(const QPointF& p) { mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+    void drag(const QPointF& p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
+    void release(const QPointF& p) { mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+    void hover(const QPointF& p) { mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
+    void wheel(int notches) {
+        const QPointF p = at(0, 0.3);
+        QWheelEvent event(p, picture_->mapToGlobal(p), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(picture_.get(), &event);
+    }
+
+    std::vector<std::string> listed() const { return dial_->ListBox1Items->lines().items(); }
+
+    TMDIChild* dial_ = nullptr;
+    std::unique_ptr<testsupport::WindowSource> source_;
+    std::unique_ptr<picture::DialPicture> picture_;
+};
+
+TEST_F(DialPictureTest, DraggingThePointerMovesTheDialAsItsScrollBar) {
+    open();
+    ASSERT_EQ(4, state().Midp.hn);
+    press(at(0, 0.4));  // on the pointer, inside the midpoint ring
+    for (double angle : {30.0, 60.0, 90.0, 120.0}) drag(at(angle, 0.4));
+    release(at(120, 0.4));
+
+    EXPECT_EQ(30, dial_->ScrollBar1->value());
+    EXPECT_EQ(30, state().Midp.degree);
+    EXPECT_EQ("2", dial_->Edit2->text().toStdString());
+    const std::vector<std::string> lines = listed();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(" 0.00:Tau", lines[0]);
+    EXPECT_EQ(mp("SuMo", " 0Tau10", "Sun", "Moon"), lines[1]);
+
+    // The picture follows: pointer at 30 · 4, the two listed midpoints in the strong colour.
+    const picture::Scene* scene = picture_->scene();
+    ASSERT_NE(nullptr, scene);
+    EXPECT_DOUBLE_EQ(120, scene->pointerAngle);
+    EXPECT_EQ(2, scene->hitCount);
+    for (const picture::Mark& m : scene->marks)
+        EXPECT_EQ(m.label == "Sun/Moon" || m.label == "Jupiter/Saturn", m.hit) << m.label;
+
+    // After the release the mouse no longer turns the dial.
+    hover(at(200, 0.4));
+    EXPECT_EQ(30, dial_->ScrollBar1->value());
+}
+
+TEST_F(DialPictureTest, TurningPastTheTopWrapsRoundTheZodiac) {
+    open();
+    press(at(0, 0.5));
+    drag(at(356, 0.5));  // a quarter of a degree's turn back: one degree of longitude at H 4
+    EXPECT_EQ(359, dial_->ScrollBar1->value());
+    EXPECT_EQ("29.00:Pis", listed()[0]);
+    drag(at(4, 0.5));
+    EXPECT_EQ(1, dial_->ScrollBar1->value());
+    EXPECT_EQ(1, state().Midp.degree);
+    release(at(4, 0.5));
+}
+
+TEST_F(DialPictureTest, AClickOnTheRimAndTheWheel) {
+    open();
+    const QPointF rim = at(240, 0.8);
+    press(rim);
+    release(rim);
+    EXPECT_EQ(60, dial_->ScrollBar1->value());
+    wheel(1);
+    EXPECT_EQ(61, dial_->ScrollBar1->value());
+    wheel(-2);
+    EXPECT_EQ(59, dial_->ScrollBar1->value());
+    EXPECT_EQ(59, state().Midp.degree);
+
+    // A click in the midpoint ring away from the pointer moves nothing.
+    press(at(100, 0.3));
+    release(at(100, 0.3));
+    EXPECT_EQ(59, dial_->ScrollBar1->value());
+
+    // On a dial of harmonic 1 a click at the top from 359 goes on to 0, as +Degree does.
+    dial_->SpinEdit1->setValue(1);
+    dial_->ScrollBar1->setValue(359);
+    press(at(0, 0.8));
+    release(at(0, 0.8));
+    EXPECT_EQ(0, dial_->ScrollBar1->value());
+    wheel(-1);
+    EXPECT_EQ(359, dial_->ScrollBar1->value());
+}
+
+TEST_F(DialPictureTest, EveryMoveOfTheDialByItsOwnControlsRedrawsThePicture) {
+    open();
+    dial_->Button3Click();  // +Sign
+    ASSERT_NE(nullptr, picture_->scene());
+    EXPECT_EQ(30, picture_->scene()->position);
+    EXPECT_DOUBLE_EQ(120, picture_->scene()->pointerAngle);
+    dial_->SpinEdit1->setValue(8);
+    EXPECT_EQ(8, picture_->scene()->harmonic);
+    EXPECT_DOUBLE_EQ(240, picture_->scene()->pointerAngle);
+    dial_->Button5Click();  // Reset
+    EXPECT_EQ(0, picture_->scene()->position);
+    QApplication::processEvents();  // and it paints without fault
+}
+
+TEST_F(DialPictureTest, BodiesAndHoverLabels) {
+    write("zeva/n.chf", testsupport::chart({"10Leo00", " 0Tau00", "10Ari00", "10Ari00", " 0Sco10",
+                                            "10Ari00", "10Ari00", "10Ari00", "10Ari00", "10Ari00",
+                                            "10Ari00"}));
+    open();
+    state().TChart.loadFromFile(path("zeva/n.chf"));
+    state().ChFileSelected = true;
+    dial_->ScrollBar1->setValue(30);
+    const picture::Scene* scene = picture_->scene();
+    ASSERT_NE(nullptr, scene);
+    int transit = 0;
+    for (const picture::Mark& m : scene->marks) {
+        if (m.ring != picture::Ring::Transit) continue;
+        ++transit;
+        EXPECT_EQ(m.number == 2 || m.number == 5, m.hit) << m.label;  // Moon and Mars on the points
+    }
+    EXPECT_EQ(11, transit);
+
+    const picture::Layout& l = picture_->layout();
+    for (std::size_t i = 0; i < scene->marks.size(); ++i) {
+        const picture::Mark& m = scene->marks[i];
+        if (m.label != "Venus/Mars" && m.label != "Mars") continue;
+        hover(QPointF(l.at[i].x, l.at[i].y));
+        const std::string text = picture_->hoverText().toStdString();
+        if (m.ring == picture::Ring::Midpoints) {
+            EXPECT_EQ("Venus/Mars\n" + mp("VeMa", "29Leo50", "Venus", "Mars"), text);
+        } else {
+            EXPECT_EQ("Transit Mars:  0Sco10", text);
+        }
+    }
+    hover(at(0, 0.0));
+    EXPECT_TRUE(picture_->hoverText().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(DialPictureTest, NoDialActiveAndADialThatGoes) {
+    picture::DialPicture empty(platform_);
+    empty.resize(200, 200);
+    EXPECT_EQ(nullptr, empty.scene());
+    EXPECT_FALSE(empty.SavePicture1->isEnabled());
+    EXPECT_FALSE(empty.grab().isNull());
+
+    open();
+    EXPECT_TRUE(picture_->SavePicture1->isEnabled());
+    source_.reset();  // the dial's side goes first, as when its window closes
+    EXPECT_EQ(nullptr, picture_->source());
+    EXPECT_EQ(nullptr, picture_->scene());
+    EXPECT_FALSE(picture_->PrintPicture1->isEnabled());
+    wheel(1);  // nothing to turn
+    press(at(30, 0.8));
+    EXPECT_FALSE(picture_->grab().isNull());
+}
+
+TEST_F(DialPictureTest, ColoursFollowALightOrADarkPalette) {
+    open();
+    QPalette dark = picture_->palette();
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    picture_->setPalette(dark);
+    EXPECT_EQ(picture::coloursFor(true).background, picture_->grab().toImage().pixelColor(2, 2));
+    QPalette light = picture_->palette();
+    light.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    picture_->setPalette(light);
+    EXPECT_EQ(picture::coloursFor(false).background, picture_->grab().toImage().pixelColor(2, 2));
+}
+
+TEST_F(DialPictureTest, SavePictureAsAndPrint) {
+    open();
+    platform_.saveAnswers.push_back(path("dial.png"));
+    picture_->SavePicture1->trigger();
+    ASSERT_EQ(1u, platform_.saveAsked.size());
+    EXPECT_EQ(picture::kPictureFilter, platform_.saveAsked[0].filter);
+    const QImage saved(QString::fromStdString(path("dial.png")));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(800, saved.width());
+    EXPECT_TRUE(platform_.errors.empty());
+
+    platform_.saveAnswers.push_back(path("dial.jpg"));
+    picture_->SavePicture1->trigger();
+    ASSERT_EQ(1u, platform_.errors.size());
+    EXPECT_EQ(picture::kNotAPictureName, platform_.errors[0]);
+
+    platform_.saveAnswers.push_back(path("no such folder/dial.svg"));
+    picture_->SavePicture1->trigger();
+    ASSERT_EQ(2u, platform_.errors.size());
+    EXPECT_EQ(ui::cannotCreateFile(path("no such folder/dial.svg")), platform_.errors[1]);
+
+    picture_->PrintPicture1->trigger();  // cancelled
+    EXPECT_TRUE(platform_.printed.empty());
+    platform_.printAnswers.push_back(true);
+    picture_->PrintPicture1->trigger();
+    ASSERT_EQ(1u, platform_.printed.size());
+    const auto& job = platform_.printed[0];
+    EXPECT_TRUE(job.finished);
+    ASSERT_EQ(1u, job.pages.size());
+    // The dial is drawn on the page: its pointer's colour is there.
+    const QImage& page = job.pages[0];
+    bool pointer = false;
+    for (int y = 0; y < page.height() && !pointer; ++y)
+        for (int x = 0; x < page.width() && !pointer; ++x)
+            pointer = page.pixelColor(x, y) == picture::coloursFor(false).pointer;
+    EXPECT_TRUE(pointer);
+}
+
+TEST_F(DialPictureTest, AFailingListingIsReportedAndTheDialStaysUsable) {
+    open();
+    state().TChart = dial::TTransit{"one", "two", "three", "Sun : 10Ari00"};
+    state().ChFileSelected = true;
+    wheel(1);
+    ASSERT_EQ(1u, platform_.errors.size());
+    EXPECT_EQ(ui::kIndexOutOfBounds, platform_.errors[0]);
+    EXPECT_EQ(1, dial_->ScrollBar1->value());
+    ASSERT_NE(nullptr, picture_->scene());
+    EXPECT_EQ(1, picture_->scene()->position);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "picture/scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dial/listing.h"
+#include "ui/error.h"
+
+namespace picture {
+namespace {
+
+std::string midpoint(const std::string& position, const std::string& a = "Sun",
+                     const std::string& b = "Moon") {
+    std::string line = "SuMo: " + position + " " + a;
+    line.resize(36, ' ');
+    return line + b;
+}
+
+std::string position(int minutes) {
+    // minutes of longitude 0 .. 360·60-1 as «ddSssmm»
+    static const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir",
+                                  "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d%s%2d", (minutes / 60) % 30, signs[minutes / 1800],
+                  minutes % 60);
+    return text;
+}
+
+dial::TTransit chart(const std::vector<int>& minutes, int lines = 14) {
+    const char* names[] = {"Sun ", "Moon", "Merc", "Venu", "Mars", "Jupi",
+                           "Satu", "Uran", "Nept", "Plut", "Node"};
+    dial::TTransit c{"chart", "", ""};
+    for (int p = 0; p < 11 && c.count() < lines; ++p)
+        c.add(std::string(names[p]) + ": " + position(minutes[static_cast<std::size_t>(p)]));
+    return c;
+}
+
+std::vector<const Mark*> ring(const Scene& s, Ring r) {
+    std::vector<const Mark*> marks;
+    for (const Mark& m : s.marks)
+        if (m.ring == r) marks.push_back(&m);
+    return marks;
+}
+
+TEST(Scene, WorkedExampleOfFourMidpoints) {
+    dial::DialState state;
+    state.Midp.setLines({midpoint("15Ari23"), "Midpoint       15Ari40 Con          Mars",
+                         midpoint("14Can40", "Venus", "Mars"), midpoint("16Lib10"),
+                         midpoint("15Cap30")});
+    const Scene s = buildScene(state, 15, 4);
+    EXPECT_EQ(4, s.harmonic);
+    EXPECT_DOUBLE_EQ(60, s.pointerAngle);
+    EXPECT_EQ((std::vector<double>{15, 105, 195, 285}), s.points);
+    EXPECT_EQ(2, s.hitCount);
+    ASSERT_EQ(4u, s.marks.size());  // the aspect line is no midpoint
+    const bool hits[] = {true, true, false, false};
+    const int lines[] = {0, 2, 3, 4};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(hits[i], s.marks[i].hit) << i;
+        EXPECT_EQ(lines[i], s.marks[i].number) << i;
+        EXPECT_EQ(Ring::Midpoints, s.marks[i].ring);
+    }
+    EXPECT_EQ("Venus/Mars", s.marks[1].label);
+    EXPECT_EQ(midpoint("14Can40", "Venus", "Mars"), s.marks[1].text);
+    EXPECT_NEAR(15.3833333 * 4, s.marks[0].angle, 1e-6);
+    // 15Ari23 and 14Can40 are one whole degree of the dial (15): stacked.
+    EXPECT_EQ(15, s.marks[0].bin);
+    EXPECT_EQ(15, s.marks[1].bin);
+    EXPECT_NE(s.marks[0].row, s.marks[1].row);
+    EXPECT_EQ("Harmonic 4, 15.00:Ari, Total Points 2", s.caption);
+}
+
+TEST(Scene, HitsGoFirstInTheirStack) {
+    dial::DialState state;
+    // All in degree 15 of the dial of harmonic 4; 14.5 and 194.5 round (to even) off the points.
+    state.Midp.setLines({midpoint("14Ari30"), midpoint("15Can00"), midpoint("14Lib30"),
+                         midpoint("15Can18")});
+    const Scene s = buildScene(state, 15, 4);
+    std::vector<int> rows;
+    for (const Mark& m : s.marks) rows.push_back(m.row);
+    EXPECT_EQ((std::vector<int>{2, 0, 3, 1}), rows);
+}
+
+TEST(Scene, BodiesOfTheSelectedChartsOnTheirRings) {
+    dial::DialState state;
+    state.Midp.setLines({midpoint("10Ari20")});
+    std::vector<int> minutes(11, 200 * 60);
+    minutes[4] = 10 * 60 + 20;    // Mars on the point
+    minutes[9] = 100 * 60 + 10;   // Pluto on the next point of harmonic 4
+    state.TChart = chart(minutes);
+    state.TPChart = chart(std::vector<int>(11, 10 * 60));  // all progressed at 10 degrees
+    state.ChFileSelected = true;
+    Scene s = buildScene(state, 10, 4);
+    const auto transit = ring(s, Ring::Transit);
+    ASSERT_EQ(11u, transit.size());
+    EXPECT_TRUE(ring(s, Ring::Progressed).empty());  // not selected
+    for (const Mark* m : transit) EXPECT_EQ(m->number == 5 || m->number == 10, m->hit) << m->number;
+    EXPECT_EQ("Mars", transit[4]->label);
+    EXPECT_EQ("Mars: 10Ari20", transit[4]->text);
+    EXPECT_EQ("Merc", transit[2]->label);
+
+    state.PChFileSelected = true;
+    s = buildScene(state, 10, 4);
+    const auto progressed = ring(s, Ring::Progressed);
+    ASSERT_EQ(11u, progressed.size());
+    std::set<int> rows;
+    for (const Mark* m : progressed) {
+        EXPECT_TRUE(m->hit);
+        rows.insert(m->row);
+    }
+    EXPECT_EQ(11u, rows.size());  // eleven bodies on one degree, eleven rows
+}
+
+TEST(Scene, AShortChartDrawsTheBodiesItHasAndRaisesNothing) {
+    dial::DialState state;
+    state.TChart = chart(std::vector<int>(11, 600), 8);  // lines 4 to 8: Sun to Mars
+    state.ChFileSelected = true;
+    state.TPChart = dial::TTransit{};
+    state.PChFileSelected = true;  // an empty progressed chart
+    const Scene s = buildScene(state, 10, 1);
+    EXPECT_EQ(5u, ring(s, Ring::Transit).size());
+    EXPECT_TRUE(ring(s, Ring::Progressed).empty());
+}
+
+TEST(Scene, HarmonicBelowOneDrawsTheWholeCircleAndHitsNothing) {
+    dial::DialState state;
+    state.Midp.setLines({midpoint(" 0Ari00")});
+    const Scene s = buildScene(state, 0, 0);
+    EXPECT_EQ(1, s.harmonic);
+    EXPECT_TRUE(s.points.empty());
+    EXPECT_EQ(0, s.hitCount);
+    EXPECT_FALSE(s.marks[0].hit);
+}
+
+TEST(Scene, PairLabel) {
+    EXPECT_EQ("Sun/Moon", pairLabel(midpoint("15Ari23")));
+    EXPECT_EQ("Midheav/Asc", pairLabel(midpoint("15Ari23", "Midheaven", "Asc")));
+    EXPECT_EQ("Sun/", pairLabel("SuMo: 15Ari23 Sun"));
+    EXPECT_EQ("/", pairLabel("SuMo:"));
+}
+
+// Whatever the file, position and harmonic, the picture's hits are exactly what the listing
+// lists: the midpoint lines and the body lines.
+TEST(Scene, HitsAgreeWithTheListing) {
+    std::uint64_t seed = 77;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % n);
+    };
+    for (int round = 0; round < 300; ++round) {
+        dial::DialState state;
+        ui::Lines lines;
+        const int count = 1 + next(200);
+        for (int i = 0; i < count; ++i) {
+            // Many on a half degree, where rounding to even decides.
+            const int minutes = next(3) == 0 ? (next(360) * 60 + 30) : next(360 * 60);
+            lines.add(next(8) == 0 ? "Midpoint       " + position(minutes) + " Con          Mars"
+                                   : midpoint(position(minutes), "F" + std::to_string(i)));
+        }
+        state.Midp.setLines(lines);
+        std::vector<int> transit(11), progressed(11);
+        for (int& m : transit) m = next(360 * 60);
+        for (int& m : progressed) m = next(360 * 60);
+        state.TChart = chart(transit);
+        state.TPChart = chart(progressed);
+        state.ChFileSelected = next(2) == 0;
+        state.PChFileSelected = next(2) == 0;
+        const int harmonic = 1 + next(32);
+        const double at = next(5) == 0 ? 360.0 : next(3600 * 2) / 20.0;
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at) + " H" +
+                     std::to_string(harmonic));
+
+        dial::ListingOutput out;
+        const int listed = dial::ProcessData(state, at, harmonic, false, out);
+        std::multiset<std::string> listedMidpoints, listedBodies;
+        for (std::string_view line : out.results) {
+            if (line.size() > 4 && line[4] == ':') listedMidpoints.insert(std::string(line));
+            if (line.size() > 53 && line[0] == ' ')
+                listedBodies.insert(std::string(line.substr(39, 14)) + std::string(line.substr(53)));
+        }
+
+        const Scene s = buildScene(state, at, harmonic);
+        std::multiset<std::string> hitMidpoints, hitBodies;
+        for (const Mark& m : s.marks) {
+            if (!m.hit) continue;
+            if (m.ring == Ring::Midpoints) hitMidpoints.insert(m.text);
+            if (m.ring == Ring::Transit) hitBodies.insert("|---------Tran" + m.text);
+            if (m.ring == Ring::Progressed) hitBodies.insert("|---------Prog" + m.text);
+        }
+        ASSERT_EQ(listed, s.hitCount);
+        ASSERT_EQ(listedMidpoints, hitMidpoints);
+        ASSERT_EQ(listedBodies, hitBodies);
+    }
+}
+
+}  // namespace
+}  // namespace picture
