@@ -382,12 +382,16 @@ void TMDIChild::runListing(bool everyPicture, double zo, int hn, int& Point) {
                              : dial::ProcessData(state_, zo, harmonic, eventListVisible(), out);
     } catch (...) {
         showListing(out);
+        notifyMoved();
         throw;
     }
     showListing(out);
     Point = count;
     Edit2->setText(QString::number(count));
+    notifyMoved();
 }
+
+void TMDIChild::moveTo(double degree) { setScrollBarPosition(zodiac::Trunc(degree)); }
 
 void TMDIChild::ProcessData(double zo, int hn, int& Point) { runListing(false, zo, hn, Point); }
 

@@ -9,6 +9,7 @@
 
 #include "dial/dial_state.h"
 #include "dial/listing.h"
+#include "picture/dial_source.h"
 #include "ui/child_window.h"
 #include "ui/frame_seam.h"
 #include "ui/lines_model.h"
@@ -28,7 +29,7 @@ class QScrollBar;
 class QSplitter;
 class QSpinBox;
 
-class TMDIChild : public QWidget, public ui::ChildWindow {
+class TMDIChild : public QWidget, public ui::ChildWindow, public picture::DialSource {
 public:
     TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform& platform,
               QWidget* parent = nullptr);
@@ -42,6 +43,13 @@ public:
 
     // The size a new dial window opens at: whole lines in its lists.
     QSize preferredSize() const override;
+
+    // What the drawn dial reads and moves: the listing's position and harmonic, and a move as
+    // the scroll bar makes it.
+    double position() const override { return state_.Midp.degree; }
+    int harmonic() const override { return state_.Midp.hn; }
+    const dial::DialState& dialState() const override { return state_; }
+    void moveTo(double degree) override;
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);

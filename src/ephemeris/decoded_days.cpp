@@ -18,19 +18,24 @@ std::uint64_t packKey(std::string_view key) {
     return packed | (static_cast<std::uint64_t>(key.size()) << 40);
 }
 
-// The sign index of a two-letter code, or -1.
+// The sign index of a two-letter code, or -1: a table of every pair of 7-bit characters,
+// since the signs of successive cells follow no pattern a branch could learn.
 int signOfCode(char first, char second) {
-    switch (first) {
-    case 'A': return second == 'r' ? 0 : second == 'q' ? 10 : -1;
-    case 'T': return second == 'a' ? 1 : -1;
-    case 'G': return second == 'e' ? 2 : -1;
-    case 'C': return second == 'n' ? 3 : second == 'p' ? 9 : -1;
-    case 'L': return second == 'e' ? 4 : second == 'i' ? 6 : -1;
-    case 'V': return second == 'i' ? 5 : -1;
-    case 'S': return second == 'c' ? 7 : second == 'g' ? 8 : -1;
-    case 'P': return second == 'i' ? 11 : -1;
-    default: return -1;
-    }
+    struct Table {
+        std::array<std::int8_t, 128 * 128> sign;
+        Table() {
+            sign.fill(-1);
+            for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
+                const char* code = zodiac::kSigns[k].code;
+                sign[static_cast<std::size_t>(code[0]) * 128 + static_cast<std::size_t>(code[1])] =
+                    static_cast<std::int8_t>(k);
+            }
+        }
+    };
+    static const Table table;
+    const auto a = static_cast<unsigned char>(first), b = static_cast<unsigned char>(second);
+    if ((a | b) & 0x80) return -1;
+    return table.sign[a * 128u + b];
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -70,6 +75,11 @@ double DecodedDays::usualLongitude(Code code) {
 DecodedDays::DecodedDays(const ui::Lines& lines) {
     std::vector<std::uint32_t> slotOfRow;
     std::vector<std::uint32_t> slotSize;
+    // Nearly every line of a daily positions file is a row.
+    const std::size_t lineCount = lines.empty() ? 0 : lines.size() - 1;
+    rowLine_.reserve(lineCount);
+    slotOfRow.reserve(lineCount);
+    for (std::vector<Code>& planet : codes_) planet.reserve(lineCount);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const auto [slot, isNew] =
@@ -79,8 +89,11 @@ DecodedDays::DecodedDays(const ui::Lines& lines) {
         Code cell[kCellPlanets];
         double oddValue[kCellPlanets] = {};
         bool any = false;
+        // A line that holds all ten cells is cut without the bounds of a shorter one.
+        const bool whole = line.size() >= 78;
         for (int p = 1; p <= kCellPlanets; ++p) {
-            cell[p - 1] = encode(cellOf(line, p), oddValue[p - 1]);
+            const std::string_view text = whole ? line.substr(9 + 7 * (p - 1), 6) : cellOf(line, p);
+            cell[p - 1] = encode(text, oddValue[p - 1]);
             any = any || cell[p - 1] != kNone;
         }
         if (!any) continue;

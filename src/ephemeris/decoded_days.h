@@ -61,7 +61,8 @@ private:
     std::vector<std::uint32_t> slotRows_;
 };
 
-// The decoded form of the loaded daily positions, built now if its lines changed since.
+// The decoded form of the loaded daily positions, built now if its lines changed since. A
+// window that loads a file calls it at once, so that no search waits for the decoding.
 const DecodedDays& decodedDays(const dial::DailyPositions& ephemeris);
 
 }  // namespace ephemeris

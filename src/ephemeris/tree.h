@@ -23,7 +23,10 @@ void appendTreePairs(const ui::Lines& results, ui::Lines& pad);
 void appendBodiesOn(const dial::TTransit& chart, double point, std::string_view mark,
                     ui::Lines& pad);
 
-// Create1Click ("&Create"): the pairs of view.results, then for each of the harmonic's points
+// Both commands read the pairs from view.results, which the window fills with the lines of
+// ListBox1 before it calls them.
+//
+// Create1Click ("&Create"): the pairs of the result list, then for each of the harmonic's points
 // from the dial position on, the progressed and the transit bodies on it, then the separator.
 // The dial does not move.
 void createTree(dial::DialState& state, DialView& view);

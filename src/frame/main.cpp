@@ -6,9 +6,13 @@
 #include <QSettings>
 
 #include "frame/main_form.h"
+#include "picture/export.h"
 #include "ui/qt_platform.h"
 
 int main(int argc, char* argv[]) {
+    // Drawing the dial into a file needs no window, and no display.
+    if (picture::isExportCommand(argc, argv)) return picture::runExport(argc, argv);
+
     QApplication app(argc, argv);
     // No display name: Qt would add it to every title bar, and the frame's title is its own.
     QApplication::setOrganizationName(QStringLiteral("zeva"));

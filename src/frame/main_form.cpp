@@ -21,8 +21,11 @@
 #include "dial/dial_window.h"
 #include "dial/file_names.h"
 #include "keywords/keyword_window.h"
+#include "picture/dial_picture.h"
 #include "ui/child_window.h"
 #include "ui/guard.h"
+#include "ui/memo.h"
+#include "witte/witte_window.h"
 
 namespace {
 
@@ -76,8 +79,17 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     layout->addWidget(Panel3);
     layout->addWidget(Panel1);
 
+    // The drawn dial beside the area, following the active dial window.
+    PictureDock = new picture::DialPictureDock(platform_, this);
+    addDockWidget(Qt::RightDockWidgetArea, PictureDock);
+    PictureDock->fillViewMenu(View1);
+
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
     UpdateMenuItems();
+
+    // The formula window: one for the run, a window of its own over the frame, shown at start.
+    Witte = new TWitte(platform_, *this, this);
+    Witte->show();
 }
 
 TMainForm::~TMainForm() {
@@ -147,6 +159,9 @@ void TMainForm::createSpeedBar() {
                                   &TMainForm::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
                                   &TMainForm::SpeedButton2Click);
+    SpeedButton9 = addSpeedButton(QStringLiteral("WF"),
+                                  QStringLiteral("Generate Witte's Formulae (A+B-C)"),
+                                  &TMainForm::SpeedButton9Click);
     SpeedButton3 = addSpeedButton(QStringLiteral("Pad"),
                                   QStringLiteral("Delete the contents of the scratch pad"),
                                   &TMainForm::SpeedButton3Click);
@@ -178,6 +193,8 @@ void TMainForm::createMenus() {
     applyHint(File1->menuAction(), QStringLiteral("Dial related commands"));
     FileNewItem = item(File1, QStringLiteral("&New Dial"), QStringLiteral("Create a new file"),
                        &TMainForm::FileNewItemClick, QKeySequence(Qt::CTRL | Qt::Key_N));
+    menWitte = item(File1, QStringLiteral("Witte's Formulae"), QString(), &TMainForm::menWitteClick,
+                    QKeySequence(Qt::CTRL | Qt::Key_W));
     FileCloseItem = item(File1, QStringLiteral("&Close"), QStringLiteral("Close current file"),
                          &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
     Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,
@@ -202,6 +219,9 @@ void TMainForm::createMenus() {
                               QStringLiteral("Minimize all windows"),
                               &TMainForm::WindowMinimizeItemClick);
     connect(Window1, &QMenu::aboutToShow, this, &TMainForm::rebuildWindowMenu);
+
+    // After "&Window", so that the active child's menus stand between "&Dial" and "&Window".
+    View1 = menuBar()->addMenu(QStringLiteral("&View"));
 }
 
 void TMainForm::createBanner() {
@@ -273,6 +293,22 @@ void TMainForm::closeEvent(QCloseEvent* e) {
             return;
         }
     }
+    auto saveFormulae = [this] {
+        ui::FileDialog dialog;
+        dialog.title = "Save Witte's Formulae";
+        dialog.filter = "Text files|*.txt";
+        dialog.defaultExt = "txt";
+        const std::optional<std::string> name = platform_.saveFile(dialog);
+        if (!name) return false;
+        Witte->memoLines().saveToFile(*name);
+        Witte->markMemoSaved();
+        return true;
+    };
+    if (Witte->memoModified() &&
+        !ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
+        e->ignore();
+        return;
+    }
     QMainWindow::closeEvent(e);
 }
 
@@ -336,6 +372,8 @@ void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     auto* child = new TMDIChild(*this, *state_, platform_);
+    child->Display1->addSeparator();
+    child->Display1->addAction(PictureDock->toggleViewAction());
     addChild(child, name);
     child->setCaption(name);
     return child;
@@ -433,10 +471,12 @@ void TMainForm::UpdateMenuItems() {
     SpeedButton2->setEnabled(e);
     SpeedButton3->setEnabled(e);
     SpeedButton4->setEnabled(e);
+    SpeedButton9->setEnabled(e);
     WindowCascadeItem->setEnabled(e);
     WindowTileItem->setEnabled(e);
     WindowArrangeItem->setEnabled(e);
     WindowMinimizeItem->setEnabled(e);
+    if (PictureDock) PictureDock->follow(activeDial());
 }
 
 // ---------------------------------------------------------------- frame commands
@@ -540,6 +580,10 @@ void TMainForm::SpeedButton1Click() {
     openKeywordWindow();
     SpeedButton1->setEnabled(false);
 }
+
+void TMainForm::SpeedButton9Click() { Witte->bringToFront(); }
+
+void TMainForm::menWitteClick() { Witte->bringToFront(); }
 
 void TMainForm::SpeedButton2Click() {
     platform_.message("Current transit file is: " + state_->trFile);

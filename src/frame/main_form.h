@@ -23,6 +23,10 @@ class QMenu;
 class QToolButton;
 class QWidget;
 class TMDIChild;
+class TWitte;
+namespace picture {
+class DialPictureDock;
+}
 
 class TMainForm : public QMainWindow, public ui::FrameSeam {
 public:
@@ -68,11 +72,17 @@ public:
     void PasteBtnClick();
     void SpeedButton1Click();  // "kw"
     void SpeedButton2Click();  // "Tr"
+    void SpeedButton9Click();  // "WF"
+    void menWitteClick();
     void SpeedButton3Click();  // "Pad"
     void SpeedButton4Click() { Print1Click(); }
     void Print1Click();
 
     dial::DialState& state() { return *state_; }
+    // The formula window, one for the run, owned by the frame.
+    TWitte* Witte = nullptr;
+    // The drawn dial of the active dial window.
+    picture::DialPictureDock* PictureDock = nullptr;
     ui::Platform& platform() { return platform_; }
 
     // --- controls
@@ -85,6 +95,7 @@ public:
     QToolButton* PasteBtn = nullptr;
     QToolButton* SpeedButton1 = nullptr;  // "kw"
     QToolButton* SpeedButton2 = nullptr;  // "Tr"
+    QToolButton* SpeedButton9 = nullptr;  // "WF"
     QToolButton* SpeedButton3 = nullptr;  // "Pad"
     QToolButton* SpeedButton4 = nullptr;  // print
     QToolButton* SpeedButton6 = nullptr;  // exit
@@ -96,6 +107,7 @@ public:
     QMenu* File1 = nullptr;    // "&Dial"
     QMenu* Window1 = nullptr;  // "&Window"
     QAction* FileNewItem = nullptr;
+    QAction* menWitte = nullptr;
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;
@@ -103,6 +115,7 @@ public:
     QAction* WindowTileItem = nullptr;
     QAction* WindowArrangeItem = nullptr;
     QAction* WindowMinimizeItem = nullptr;
+    QMenu* View1 = nullptr;    // "&View": the drawn dial
     QMenu* Help1 = nullptr;    // "&Help"
     QAction* GuideItem = nullptr;
     QAction* AboutItem = nullptr;

@@ -22,7 +22,7 @@ DialPicture::DialPicture(ui::Platform& platform, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setToolTip(QStringLiteral("Drag the pointer or click the rim to turn the dial"));
+    setStatusTip(QStringLiteral("Drag the pointer or click the rim to turn the dial"));
 
     menu_ = new QMenu(this);
     SavePicture1 = menu_->addAction(QStringLiteral("Save picture as..."));
@@ -80,7 +80,8 @@ void DialPicture::ensureScene() {
         return;
     }
     if (dirty_ || !scene_) {
-        scene_ = buildScene(source_->dialState(), source_->position(), source_->harmonic());
+        scene_ = buildScene(source_->dialState(), source_->position(), source_->harmonic(),
+                            &positions_);
         dirty_ = false;
         layoutSize_ = QSize();
         if (hovered_ >= static_cast<int>(scene_->marks.size())) hovered_ = -1;
@@ -221,9 +222,9 @@ void DialPicture::setHovered(int mark, const QPoint& globalPos) {
     hovered_ = mark;
     if (mark >= 0 && scene_ && mark < static_cast<int>(scene_->marks.size())) {
         const Mark& m = scene_->marks[static_cast<std::size_t>(mark)];
-        const QString text = ui::showText(m.text);
+        const QString text = ui::showText(markText(*scene_, m));
         hoverText_ = m.ring == Ring::Midpoints
-                         ? ui::showText(m.label) + QStringLiteral("\n") + text
+                         ? ui::showText(markLabel(*scene_, m)) + QStringLiteral("\n") + text
                          : (m.ring == Ring::Transit ? QStringLiteral("Transit ")
                                                     : QStringLiteral("Progressed ")) + text;
         QToolTip::showText(globalPos, hoverText_, this);

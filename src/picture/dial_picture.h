@@ -73,6 +73,7 @@ private:
     ui::Platform& platform_;
     DialSource* source_ = nullptr;
     std::optional<Scene> scene_;
+    MidpointCache positions_;
     bool dirty_ = true;
     Layout layout_;
     QSize layoutSize_;

@@ -144,15 +144,19 @@ long long dialBin(double longitude, int harmonic) {
 }
 
 std::vector<int> stackRows(const std::vector<StackItem>& items, double minSeparation) {
-    std::vector<std::size_t> order(items.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const StackItem &x = items[a], &y = items[b];
+    std::vector<int> order(items.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const StackItem &x = items[static_cast<std::size_t>(a)], &y = items[static_cast<std::size_t>(b)];
         if (x.bin != y.bin) return x.bin < y.bin;
         if (x.priority != y.priority) return x.priority < y.priority;
         return x.angle < y.angle;
     });
+    return stackRowsInOrder(items, order, minSeparation);
+}
 
+std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
+                                  const std::vector<int>& order, double minSeparation) {
     struct Row {
         double first, last;
         long long lastBin;
@@ -162,8 +166,8 @@ std::vector<int> stackRows(const std::vector<StackItem>& items, double minSepara
     long long bin = 0;
     std::size_t inBin = 0;
     bool started = false;
-    for (std::size_t index : order) {
-        const StackItem& item = items[index];
+    for (int index : order) {
+        const StackItem& item = items[static_cast<std::size_t>(index)];
         if (!started || item.bin != bin) {
             bin = item.bin;
             inBin = 0;
@@ -175,8 +179,9 @@ std::vector<int> stackRows(const std::vector<StackItem>& items, double minSepara
         for (; r < rows.size(); ++r) {
             const Row& row = rows[r];
             if (row.lastBin == item.bin) continue;
-            if (angleDistance(row.last, item.angle) < minSeparation) continue;
-            if (angleDistance(row.first, item.angle) < minSeparation) continue;
+            if (minSeparation > 0 && (angleDistance(row.last, item.angle) < minSeparation ||
+                                      angleDistance(row.first, item.angle) < minSeparation))
+                continue;
             break;
         }
         if (r == rows.size()) {
@@ -185,7 +190,7 @@ std::vector<int> stackRows(const std::vector<StackItem>& items, double minSepara
             rows[r].last = item.angle;
             rows[r].lastBin = item.bin;
         }
-        result[index] = static_cast<int>(r);
+        result[static_cast<std::size_t>(index)] = static_cast<int>(r);
         ++inBin;
     }
     return result;

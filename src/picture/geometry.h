@@ -69,6 +69,10 @@ struct StackItem {
 // share a row, and marks closer than minSeparation degrees of angle never share one either.
 // Within a bin the marks take rows in order of priority, then of angle.
 std::vector<int> stackRows(const std::vector<StackItem>& items, double minSeparation);
+// The same with the items already in that order (by bin, then priority, then angle): order
+// holds their indices.
+std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
+                                  const std::vector<int>& order, double minSeparation);
 
 // The drawn circle on the screen: angle 0 at the top, growing counter-clockwise; y downward.
 struct Vec {

@@ -48,8 +48,12 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
                 radius = l.progressedBase + std::min(mark.row, 1) * l.bodyPitch;
                 break;
         }
-        const Vec v = pointAt(mark.angle, radius);
-        l.at.push_back({l.cx + v.x, l.cy + v.y});
+        if (shown) {
+            const Vec v = pointAt(mark.angle, radius);
+            l.at.push_back({l.cx + v.x, l.cy + v.y});
+        } else {
+            l.at.push_back({l.cx, l.cy});  // not drawn: no place of its own
+        }
         l.shown.push_back(shown);
     }
     for (const auto& [bin, count] : left) {

@@ -9,8 +9,8 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
-#include <set>
 
+#include "ui/platform.h"
 #include "zodiac/zodiac.h"
 
 namespace picture {
@@ -89,18 +89,36 @@ void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const Pain
 }
 
 void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
-    // One wedge per whole degree the listing compares: where they differ (a harmonic whose
-    // steps are not whole) the union shows what hits.
-    std::set<double> seen;
+    // One wedge per whole degree the listing compares, merged where they overlap (a harmonic
+    // whose steps are not whole compares neighbouring degrees): the union shows what hits.
+    std::vector<std::pair<double, double>> spans;  // start, end; end may pass 360
+    for (double point : s.points) {
+        const double start = angleOf(point - 0.5, s.harmonic);
+        spans.emplace_back(start, start + std::min(360, s.harmonic));
+    }
+    if (spans.empty()) return;
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& span : spans) {
+        if (!merged.empty() && span.first <= merged.back().second + 1e-9)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    // The last may reach round past 360 into the first.
+    if (merged.size() > 1 && merged.back().second >= merged.front().first + 360 - 1e-9) {
+        merged.front().first = merged.back().first - 360;
+        merged.front().second = std::max(merged.front().second, merged.back().second - 360);
+        merged.pop_back();
+    }
     p.setPen(Qt::NoPen);
     p.setBrush(o.colours.wedge);
     const QRectF circle(l.cx - l.rim, l.cy - l.rim, 2 * l.rim, 2 * l.rim);
-    for (double point : s.points) {
-        const double start = angleOf(point - 0.5, s.harmonic);
-        if (!seen.insert(start).second) continue;
+    for (const auto& [start, end] : merged) {
+        const double length = std::min(360.0, end - start);
         // Qt counts from three o'clock, counter-clockwise, in sixteenths.
         p.drawPie(circle, static_cast<int>(std::lround((90.0 + start) * 16)),
-                  static_cast<int>(std::lround(std::min(360, s.harmonic) * 16.0)));
+                  static_cast<int>(std::lround(length * 16)));
     }
     p.setBrush(Qt::NoBrush);
 }
@@ -150,7 +168,7 @@ void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOpti
         if (static_cast<int>(i) != o.hovered && !all && !(m.hit && hitLabels)) continue;
         p.setPen(m.hit ? o.colours.strong : o.colours.text);
         besideText(p, l, QPointF(l.at[i].x, l.at[i].y), l.markSize * 1.5,
-                   QString::fromStdString(m.label));
+                   ui::showText(markLabel(s, m)));
     }
 }
 
@@ -181,7 +199,7 @@ void drawBodies(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
         centredText(p, centre, bodySymbol(m.number, glyphs));
         if (static_cast<int>(i) == o.hovered) {
             p.setFont(fontOf(l.textSize));
-            besideText(p, l, centre, l.glyphSize * 0.7, QString::fromStdString(m.text));
+            besideText(p, l, centre, l.glyphSize * 0.7, ui::showText(markText(s, m)));
         }
     }
 }
@@ -277,9 +295,10 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     p.drawEllipse(QPointF(l.cx, l.cy), l.rim, l.rim);
     p.setBrush(Qt::NoBrush);
     // The bands of the transit and the progressed bodies.
-    QPen band(o.colours.tick);
+    QColor faint = o.colours.tick;
+    faint.setAlpha(90);
+    QPen band(faint);
     band.setWidthF(std::max(0.5, l.radius * 0.0015));
-    band.setStyle(Qt::DotLine);
     p.setPen(band);
     const double between = (l.transitBase + l.bodyPitch + l.progressedBase) / 2;
     p.drawEllipse(QPointF(l.cx, l.cy), between, between);

@@ -47,6 +47,8 @@ QByteArray renderPicture(Format format, const Scene& scene, int size, const Colo
             QSvgGenerator svg;
             svg.setOutputDevice(&buffer);
             svg.setSize(QSize(size, size));
+            // Written in millimetres: at the 96 dpi of the web the picture is size pixels wide.
+            svg.setResolution(96);
             svg.setViewBox(QRect(0, 0, size, size));
             svg.setTitle(QStringLiteral("Dial picture"));
             svg.setDescription(QString::fromStdString(scene.caption));

@@ -41,7 +41,7 @@ TEST_F(MainFormTest, StartsWithOnlyTheCommandsThatNeedNoChildEnabled) {
     TMainForm& f = frame();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ZEVA  (ZEVA)"));
     EXPECT_EQ(f.MDIChildCount(), 0);
-    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window", "&Help"}));
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window", "&View", "&Help"}));
     for (QToolButton* b : {f.OpenBtn, f.SaveBtn, f.CutBtn, f.CopyBtn, f.PasteBtn, f.SpeedButton1,
                            f.SpeedButton2, f.SpeedButton3, f.SpeedButton4}) {
         EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
@@ -144,12 +144,12 @@ TEST_F(MainFormTest, TheActiveChildsMenusStandBetweenDialAndWindow) {
     TMDIChild* d = newDial();
     QMdiSubWindow* dialSub = f.mdiArea()->currentSubWindow();
     EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&File", "&Edit", "&Hits by...", "E&phemeris",
-                                         "Display", "&Window", "&Help"}));
+                                         "Display", "&Window", "&View", "&Help"}));
     EXPECT_EQ(d->Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     f.openKeywordWindow();
-    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Themes", "&Window", "&Help"}));
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Themes", "&Window", "&View", "&Help"}));
     f.mdiArea()->setActiveSubWindow(dialSub);
-    EXPECT_EQ(menuTitles().size(), 8);
+    EXPECT_EQ(menuTitles().size(), 9);
 
     emit f.Window1->aboutToShow();
     QStringList listed;
@@ -162,7 +162,7 @@ TEST_F(MainFormTest, TheActiveChildsMenusStandBetweenDialAndWindow) {
     QApplication::processEvents();
     f.FileCloseItemClick();
     QApplication::processEvents();
-    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window", "&Help"}));
+    EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Window", "&View", "&Help"}));
 }
 
 TEST_F(MainFormTest, TransitFileReportAndPadButton) {
@@ -322,7 +322,7 @@ TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
     // reports no active child, then the same child again.
     QMdiSubWindow* sub = f.mdiArea()->currentSubWindow();
     emit f.mdiArea()->subWindowActivated(nullptr);
-    EXPECT_EQ(menuTitles().size(), 8);  // the child's menus stay while a dialog is up
+    EXPECT_EQ(menuTitles().size(), 9);  // the child's menus stay while a dialog is up
     emit f.mdiArea()->subWindowActivated(sub);
     // A midpoint file gone meanwhile is not reported again and again.
     QFile::remove(QString::fromStdString(path("transit.mxf")));
@@ -330,7 +330,7 @@ TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
     emit f.mdiArea()->subWindowActivated(sub);
     EXPECT_TRUE(platform_.errors.empty());
     EXPECT_EQ(pad(d).size(), before);
-    EXPECT_EQ(menuTitles().size(), 8);
+    EXPECT_EQ(menuTitles().size(), 9);
 }
 
 }  // namespace

@@ -12,16 +12,20 @@ export XDG_CONFIG_HOME="$work/config"
 xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
   "$1" --data-dir "$2/zeva" >/dev/null 2>&1 &
   pid=$!
-  for i in $(seq 50); do
-    xwininfo -root -tree | grep -q "(\"zeva\"" && break
+  for i in $(seq 100); do
+    [ "$(xwininfo -root -tree | grep -c "(\"zeva\"")" -ge 2 ] && break
     sleep 0.2
   done
+  sleep 0.3
   xwininfo -root -tree > "$2/windows.txt"
   kill $pid
 ' _ "$program" "$work"
-titles=$(grep '("zeva"' "$work/windows.txt" | sed -E 's/^ *0x[0-9a-f]+ "(.*)": \(.*$/\1/')
-if [ "$titles" != "ZEVA  (ZEVA)" ]; then
-  echo "the frame's title under X is: [$titles]"
+# The program's top-level windows: the frame and the formula window, each with its own title
+# and nothing added to it.
+titles=$(grep '("zeva"' "$work/windows.txt" | sed -E 's/^ *0x[0-9a-f]+ "(.*)": \(.*$/\1/' | sort)
+want=$(printf '%s\n' "Witte's Formulae (A+B-C)" "ZEVA  (ZEVA)" | sort)
+if [ "$titles" != "$want" ]; then
+  echo "the titles under X are: [$titles]"
   cat "$work/windows.txt"
   exit 1
 fi

@@ -96,8 +96,10 @@ TEST_F(DialPictureTest, DraggingThePointerMovesTheDialAsItsScrollBar) {
     ASSERT_NE(nullptr, scene);
     EXPECT_DOUBLE_EQ(120, scene->pointerAngle);
     EXPECT_EQ(2, scene->hitCount);
-    for (const picture::Mark& m : scene->marks)
-        EXPECT_EQ(m.label == "Sun/Moon" || m.label == "Jupiter/Saturn", m.hit) << m.label;
+    for (const picture::Mark& m : scene->marks) {
+        const std::string label = picture::markLabel(*scene, m);
+        EXPECT_EQ(label == "Sun/Moon" || label == "Jupiter/Saturn", m.hit) << label;
+    }
 
     // After the release the mouse no longer turns the dial.
     hover(at(200, 0.4));
@@ -118,24 +120,28 @@ TEST_F(DialPictureTest, TurningPastTheTopWrapsRoundTheZodiac) {
 
 TEST_F(DialPictureTest, AClickOnTheRimAndTheWheel) {
     open();
-    const QPointF rim = at(240, 0.8);
+    const QPointF rim = at(160, 0.8);
     press(rim);
     release(rim);
-    EXPECT_EQ(60, dial_->ScrollBar1->value());
+    EXPECT_EQ(40, dial_->ScrollBar1->value());
     wheel(1);
-    EXPECT_EQ(61, dial_->ScrollBar1->value());
+    EXPECT_EQ(41, dial_->ScrollBar1->value());
     wheel(-2);
-    EXPECT_EQ(59, dial_->ScrollBar1->value());
-    EXPECT_EQ(59, state().Midp.degree);
+    EXPECT_EQ(39, dial_->ScrollBar1->value());
+    EXPECT_EQ(39, state().Midp.degree);
+    // The pointer turns the shorter way: from 156 to 240 on the circle, 21 degrees on.
+    press(at(240, 0.8));
+    release(at(240, 0.8));
+    EXPECT_EQ(60, dial_->ScrollBar1->value());
 
     // A click in the midpoint ring away from the pointer moves nothing.
     press(at(100, 0.3));
     release(at(100, 0.3));
-    EXPECT_EQ(59, dial_->ScrollBar1->value());
+    EXPECT_EQ(60, dial_->ScrollBar1->value());
 
-    // On a dial of harmonic 1 a click at the top from 359 goes on to 0, as +Degree does.
+    // On a dial of harmonic 1 a click at the top from 355 goes on to 0, as +Degree does.
     dial_->SpinEdit1->setValue(1);
-    dial_->ScrollBar1->setValue(359);
+    dial_->ScrollBar1->setValue(355);
     press(at(0, 0.8));
     release(at(0, 0.8));
     EXPECT_EQ(0, dial_->ScrollBar1->value());
@@ -171,14 +177,15 @@ TEST_F(DialPictureTest, BodiesAndHoverLabels) {
     for (const picture::Mark& m : scene->marks) {
         if (m.ring != picture::Ring::Transit) continue;
         ++transit;
-        EXPECT_EQ(m.number == 2 || m.number == 5, m.hit) << m.label;  // Moon and Mars on the points
+        EXPECT_EQ(m.number == 2 || m.number == 5, m.hit) << m.number;  // Moon and Mars on the points
     }
     EXPECT_EQ(11, transit);
 
     const picture::Layout& l = picture_->layout();
     for (std::size_t i = 0; i < scene->marks.size(); ++i) {
         const picture::Mark& m = scene->marks[i];
-        if (m.label != "Venus/Mars" && m.label != "Mars") continue;
+        const std::string label = picture::markLabel(*scene, m);
+        if (label != "Venus/Mars" && label != "Mars") continue;
         hover(QPointF(l.at[i].x, l.at[i].y));
         const std::string text = picture_->hoverText().toStdString();
         if (m.ring == picture::Ring::Midpoints) {

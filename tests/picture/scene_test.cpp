@@ -66,8 +66,8 @@ TEST(Scene, WorkedExampleOfFourMidpoints) {
         EXPECT_EQ(lines[i], s.marks[i].number) << i;
         EXPECT_EQ(Ring::Midpoints, s.marks[i].ring);
     }
-    EXPECT_EQ("Venus/Mars", s.marks[1].label);
-    EXPECT_EQ(midpoint("14Can40", "Venus", "Mars"), s.marks[1].text);
+    EXPECT_EQ("Venus/Mars", markLabel(s, s.marks[1]));
+    EXPECT_EQ(midpoint("14Can40", "Venus", "Mars"), markText(s, s.marks[1]));
     EXPECT_NEAR(15.3833333 * 4, s.marks[0].angle, 1e-6);
     // 15Ari23 and 14Can40 are one whole degree of the dial (15): stacked.
     EXPECT_EQ(15, s.marks[0].bin);
@@ -101,9 +101,9 @@ TEST(Scene, BodiesOfTheSelectedChartsOnTheirRings) {
     ASSERT_EQ(11u, transit.size());
     EXPECT_TRUE(ring(s, Ring::Progressed).empty());  // not selected
     for (const Mark* m : transit) EXPECT_EQ(m->number == 5 || m->number == 10, m->hit) << m->number;
-    EXPECT_EQ("Mars", transit[4]->label);
-    EXPECT_EQ("Mars: 10Ari20", transit[4]->text);
-    EXPECT_EQ("Merc", transit[2]->label);
+    EXPECT_EQ("Mars", markLabel(s, *transit[4]));
+    EXPECT_EQ("Mars: 10Ari20", markText(s, *transit[4]));
+    EXPECT_EQ("Merc", markLabel(s, *transit[2]));
 
     state.PChFileSelected = true;
     s = buildScene(state, 10, 4);
@@ -189,9 +189,9 @@ TEST(Scene, HitsAgreeWithTheListing) {
         std::multiset<std::string> hitMidpoints, hitBodies;
         for (const Mark& m : s.marks) {
             if (!m.hit) continue;
-            if (m.ring == Ring::Midpoints) hitMidpoints.insert(m.text);
-            if (m.ring == Ring::Transit) hitBodies.insert("|---------Tran" + m.text);
-            if (m.ring == Ring::Progressed) hitBodies.insert("|---------Prog" + m.text);
+            if (m.ring == Ring::Midpoints) hitMidpoints.insert(markText(s, m));
+            if (m.ring == Ring::Transit) hitBodies.insert("|---------Tran" + markText(s, m));
+            if (m.ring == Ring::Progressed) hitBodies.insert("|---------Prog" + markText(s, m));
         }
         ASSERT_EQ(listed, s.hitCount);
         ASSERT_EQ(listedMidpoints, hitMidpoints);

@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "support/window_test.h"
@@ -384,8 +386,10 @@ TEST_F(WitteWindow, ClosingOnlyHidesAndTheWindowComesBackIntact) {
 }
 
 TEST_F(WitteWindow, PrintsTheHeaderOfTheDialogsLastNamesAndTheMemoInItsFace) {
-    // Cancelled: nothing printed.
-    w().PrintFormulae1->trigger();
+    // Cancelled (from the keyboard): nothing printed.
+    w().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    QTest::keyClick(w().Memo1, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(1, platform_.printAsked);
     EXPECT_TRUE(platform_.printed.empty());
 
@@ -423,6 +427,37 @@ TEST_F(WitteWindow, PrintsTheHeaderOfTheDialogsLastNamesAndTheMemoInItsFace) {
     EXPECT_EQ(margin + "Data File : " + QString::fromStdString(path("natal.chf")) +
                   "         Transit File : " + QString::fromStdString(path("tr.chf")),
               platform_.printed[2].lines[5].text);
+}
+
+// A printer that fails at its seventh line, the first of the memo.
+class FailingPrinter : public ui::ScriptedPlatform {
+public:
+    class Job : public ui::PrintJob {
+    public:
+        explicit Job(FailingPrinter& printer) : printer_(printer) {}
+        void setFont(const QFont&) override {}
+        void writeLine(const QString&) override {
+            if (++printer_.written == 7) throw ui::Error("Cannot print: out of paper");
+        }
+        void drawPage(const std::function<void(QPainter&, const QRectF&)>&) override {}
+        void finish() override { ++printer_.finished; }
+
+    private:
+        FailingPrinter& printer_;
+    };
+    std::unique_ptr<ui::PrintJob> print() override { return std::make_unique<Job>(*this); }
+    int written = 0;
+    int finished = 0;
+};
+
+TEST_F(WitteWindow, APrintingErrorIsShownAndTheJobEndsAllTheSame) {
+    FailingPrinter printer;
+    TWitte window(printer, seam_);
+    window.Memo1->appendPlainText(QStringLiteral("one\ntwo"));
+    window.PrintFormulae1->trigger();
+    EXPECT_EQ(7, printer.written);
+    EXPECT_EQ(1, printer.finished);
+    EXPECT_EQ((Strings{"Cannot print: out of paper"}), printer.errors);
 }
 
 TEST_F(WitteWindow, KwAndEphAskTheFrameForANewWindowEachClick) {
