@@ -82,6 +82,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     // The drawn dial beside the area, following the active dial window.
     PictureDock = new picture::DialPictureDock(platform_, this);
     addDockWidget(Qt::RightDockWidgetArea, PictureDock);
+    resizeDocks({PictureDock}, {340}, Qt::Horizontal);  // the dial windows keep the most room
     PictureDock->fillViewMenu(View1);
 
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
