@@ -89,14 +89,7 @@ int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     dial::DialState state;
     try {
         state.Midp.loadFromFile(mxf);
-        if (options.has("--chart")) {
-            state.TChart.loadFromFile(options.values.at("--chart"));
-            state.ChFileSelected = true;
-        }
-        if (options.has("--progressed")) {
-            state.TPChart.loadFromFile(options.values.at("--progressed"));
-            state.PChFileSelected = true;
-        }
+        loadCharts(options, state);
     } catch (const ui::Error& e) {
         err << e.what() << '\n';
         return 1;

@@ -84,6 +84,17 @@ int parseHarmonic(std::string_view text, const std::string& option) {
     return parseWhole(text, 1, 32, option);
 }
 
+void loadCharts(const Options& options, dial::DialState& state) {
+    if (options.has("--chart")) {
+        state.TChart.loadFromFile(options.values.at("--chart"));
+        state.ChFileSelected = true;
+    }
+    if (options.has("--progressed")) {
+        state.TPChart.loadFromFile(options.values.at("--progressed"));
+        state.PChFileSelected = true;
+    }
+}
+
 void writeLines(std::ostream& out, const ui::Lines& lines) {
     for (std::string_view line : lines) {
         out.write(line.data(), static_cast<std::streamsize>(line.size()));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dial/dial_state.h"
 #include "ui/lines.h"
 
 namespace batch {
@@ -38,6 +39,9 @@ double parseDegrees(std::string_view text, const std::string& option = "--at");
 int parseHarmonic(std::string_view text, const std::string& option = "--harmonic");
 // A whole number from low to high; anything else is a usage error naming option.
 int parseWhole(std::string_view text, int low, int high, const std::string& option);
+
+// The charts named by --chart and --progressed, each loaded and counted as selected.
+void loadCharts(const Options& options, dial::DialState& state);
 
 // Each line followed by "\n".
 void writeLines(std::ostream& out, const ui::Lines& lines);

@@ -19,18 +19,6 @@ namespace batch {
 
 namespace {
 
-// The charts given count as selected.
-void loadCharts(const Options& options, dial::DialState& state) {
-    if (options.has("--chart")) {
-        state.TChart.loadFromFile(options.values.at("--chart"));
-        state.ChFileSelected = true;
-    }
-    if (options.has("--progressed")) {
-        state.TPChart.loadFromFile(options.values.at("--progressed"));
-        state.PChFileSelected = true;
-    }
-}
-
 // The dial standing at a position, its scroll bar on the whole degree of it.
 void standAt(dial::DialState& state, ephemeris::DialView& view, double at, int hn) {
     state.Midp.degree = at;

@@ -24,21 +24,13 @@
 #include "picture/dial_picture.h"
 #include "ui/child_window.h"
 #include "ui/guard.h"
+#include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "witte/witte_window.h"
 
 namespace {
 
 const QColor kNavy(0, 0, 128);
-
-// A hint "short|long" shows the short part as tooltip and the long part in the status line; a
-// hint without a bar is used for both. For buttons and menu items alike.
-template <class Target>
-void applyHint(Target* target, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    target->setToolTip(bar < 0 ? hint : hint.left(bar));
-    target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
 
 QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text = Qt::white) {
     QPalette palette = widget->palette();
@@ -118,7 +110,7 @@ QToolButton* TMainForm::addSpeedButton(const QString& caption, const QString& hi
     button->setText(caption);
     button->setAutoRaise(false);
     button->setMinimumSize(28, 26);
-    applyHint(button, hint);
+    ui::applyHint(button, hint);
     connect(button, &QToolButton::clicked, this,
             ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
     SpeedPanel->layout()->addWidget(button);
@@ -132,30 +124,21 @@ void TMainForm::createSpeedBar() {
     bar->setContentsMargins(3, 2, 3, 2);
     bar->setSpacing(2);
 
-    auto picture = [this](QToolButton* button, const char* theme, QStyle::StandardPixmap fallback) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme));
-        if (icon.isNull() && fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(fallback);
-        if (!icon.isNull()) {
-            button->setIcon(icon);
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
-    };
-
     SpeedButton7 = addSpeedButton(QStringLiteral("New"), QStringLiteral("Open a new dial"),
                                   &TMainForm::SpeedButton7Click);
     OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open midpoint or chart data file"),
                              &TMainForm::OpenBtnClick);
-    picture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    ui::setButtonPicture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
     SaveBtn = addSpeedButton(QStringLiteral("Save"), QStringLiteral("Save planetary picture"),
                              &TMainForm::SaveBtnClick);
-    picture(SaveBtn, "document-save", QStyle::SP_DialogSaveButton);
+    ui::setButtonPicture(SaveBtn, "document-save", QStyle::SP_DialogSaveButton);
     CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TMainForm::CutBtnClick);
-    picture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
     CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TMainForm::CopyBtnClick);
-    picture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
     PasteBtn = addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"),
                               &TMainForm::PasteBtnClick);
-    picture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    ui::setButtonPicture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
     SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
                                   &TMainForm::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
@@ -172,10 +155,10 @@ void TMainForm::createSpeedBar() {
     SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TMainForm::SpeedButton4Click);
-    picture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
     SpeedButton6 = addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit ZEVA"),
                                   &TMainForm::SpeedButton6Click);
-    picture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
     bar->addStretch(1);
 }
 
@@ -184,14 +167,14 @@ void TMainForm::createMenus() {
                        void (TMainForm::*handler)(), const QKeySequence& shortcut = {}) {
         QAction* action = menu->addAction(caption);
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        if (!hint.isEmpty()) applyHint(action, hint);
+        if (!hint.isEmpty()) ui::applyHint(action, hint);
         connect(action, &QAction::triggered, this,
                 ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
         return action;
     };
 
     File1 = menuBar()->addMenu(QStringLiteral("&Dial"));
-    applyHint(File1->menuAction(), QStringLiteral("Dial related commands"));
+    ui::applyHint(File1->menuAction(), QStringLiteral("Dial related commands"));
     FileNewItem = item(File1, QStringLiteral("&New Dial"), QStringLiteral("Create a new file"),
                        &TMainForm::FileNewItemClick, QKeySequence(Qt::CTRL | Qt::Key_N));
     menWitte = item(File1, QStringLiteral("Witte's Formulae"), QString(), &TMainForm::menWitteClick,
@@ -205,7 +188,7 @@ void TMainForm::createMenus() {
                         &TMainForm::FileExitItemClick);
 
     Window1 = menuBar()->addMenu(QStringLiteral("&Window"));
-    applyHint(Window1->menuAction(),
+    ui::applyHint(Window1->menuAction(),
               QStringLiteral("Window related commands such as Tile and Cascade"));
     WindowCascadeItem = item(Window1, QStringLiteral("&Cascade"),
                              QStringLiteral("Arrange windows to overlap"),

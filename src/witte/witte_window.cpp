@@ -24,6 +24,7 @@
 
 #include "dial/file_names.h"
 #include "ui/guard.h"
+#include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
 
@@ -31,15 +32,6 @@ namespace {
 
 constexpr const char* kPanelHint =
     "Donate generously  to promote this effort and freeware culture...";
-
-// A hint "short|long" shows the short part as tooltip and the long part as status tip; a hint
-// without a bar is used for both.
-template <class Target>
-void applyHint(Target* target, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    target->setToolTip(bar < 0 ? hint : hint.left(bar));
-    target->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
 
 QComboBox* makeSelector(QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -135,7 +127,7 @@ QToolButton* TWitte::addSpeedButton(const QString& caption, const QString& hint,
     auto* button = new QToolButton(SpeedPanel);
     button->setText(caption);
     button->setMinimumSize(28, 26);
-    applyHint(button, hint);
+    ui::applyHint(button, hint);
     connect(button, &QToolButton::clicked, this, guardedHandler(handler));
     SpeedPanel->layout()->addWidget(button);
     return button;
@@ -197,25 +189,16 @@ void TWitte::buildSpeedBar() {
     bar->setContentsMargins(3, 2, 3, 2);
     bar->setSpacing(2);
 
-    auto picture = [this](QToolButton* button, const char* theme, QStyle::StandardPixmap fallback) {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme));
-        if (icon.isNull() && fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(fallback);
-        if (!icon.isNull()) {
-            button->setIcon(icon);
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        }
-    };
-
     OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open chart data file"),
                              &TWitte::OpenBtnClick);
-    picture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    ui::setButtonPicture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
     CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TWitte::CutBtnClick);
-    picture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
     CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TWitte::CopyBtnClick);
-    picture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
     PasteBtn =
         addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"), &TWitte::PasteBtnClick);
-    picture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    ui::setButtonPicture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
     SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
                                   &TWitte::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Eph"), QStringLiteral("Show ephemeris data"),
@@ -229,10 +212,10 @@ void TWitte::buildSpeedBar() {
     SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TWitte::SpeedButton4Click);
-    picture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
     SpeedButton6 =
         addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit"), &TWitte::SpeedButton6Click);
-    picture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
     bar->addStretch(1);
 }
 
