@@ -64,6 +64,18 @@ UsageError outsideEphemeris(const almanac::SkyError& e) {
                       e.what() + ")"};
 }
 
+// Refuses a range the ephemeris cannot serve before a long search starts: its first and last
+// days are tried first.
+void checkEnds(const Range& r, int zoneMinutes) {
+    for (const almanac::Date& day : {r.from, r.to}) {
+        try {
+            almanac::writeDailyPositions({day, day, 0, zoneMinutes}, [](std::string_view) {});
+        } catch (const almanac::SkyError& e) {
+            throw outsideEphemeris(e);
+        }
+    }
+}
+
 void noteFallback(std::ostream& err) {
     if (auto note = almanac::takeFallbackNote()) err << "zeva-batch: note: " << *note << '\n';
 }
@@ -92,6 +104,7 @@ int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
     const Range r = range(options);
     const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    checkEnds(r, request.zoneMinutes);
     ui::Lines lines;
     try {
         lines = almanac::lunationFile(request);
@@ -117,6 +130,7 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
                              "Saturn, Uranus, Neptune, Pluto, Node: " + list};
         bodies = *parsed;
     }
+    checkEnds(r, request.zoneMinutes);
     ui::Lines lines;
     try {
         lines = almanac::aspectFile(request, bodies);

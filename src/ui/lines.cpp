@@ -94,6 +94,11 @@ void Lines::truncate(std::size_t n) {
 
 void Lines::append(const Lines& other) {
     if (other.empty()) return;
+    if (&other == this) {
+        const Lines copy = other;  // shares the store, which own() then leaves to the copy
+        append(copy);
+        return;
+    }
     if (empty()) {
         *this = other;
         return;

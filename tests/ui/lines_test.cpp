@@ -388,6 +388,8 @@ TEST(Lines, BuildsTruncatesAndAppends) {
     EXPECT_EQ((Lines{"a", "b"}), original);
     EXPECT_EQ((Lines{"a", "b!", "c"}), copy);
     EXPECT_EQ(Lines{"x"}, cleared);
+    copy.append(copy);  // a list appended to itself doubles once
+    EXPECT_EQ((Lines{"a", "b!", "c", "a", "b!", "c"}), copy);
 }
 
 TEST(Lines, CharacterPositions) {
