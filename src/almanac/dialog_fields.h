@@ -6,9 +6,23 @@
 #include <QValidator>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace almanac {
+
+// The message for dates the ephemeris cannot serve, before the library's own words.
+inline constexpr const char* kOutsideEphemeris =
+    "No positions for these dates: the ephemeris reaches from the year 1 to about 3000 unless "
+    "further data files are installed";
+
+// A field a dialog cannot read, with what to tell the user.
+struct FieldProblem {
+    std::string message;
+    QWidget* field = nullptr;
+};
 
 // A zone east of UT in minutes: "+01:00", "-05:30", "+1", "-5", "5:30", "+0530", "0" (at most
 // 14 hours either way). None for anything else.

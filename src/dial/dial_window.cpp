@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -72,6 +73,7 @@ TMDIChild::~TMDIChild() {
     delete Edit1;
     delete Hitsby1;
     delete Ephemeris2;
+    delete Tree1;
     delete Display1;
     delete PopupMenu1;
 }
@@ -123,6 +125,11 @@ void TMDIChild::buildControls() {
     ListBox3Items = new ui::LinesModel(ListBox3);
     ListBox3->setModel(ListBox3Items);
     ListBox3->setUniformItemSizes(true);
+    // The event list is yellow, so that one sees at a glance which of the two lists stands here.
+    QPalette yellow = ListBox3->palette();
+    yellow.setColor(QPalette::Base, Qt::yellow);
+    yellow.setColor(QPalette::Text, Qt::black);
+    ListBox3->setPalette(yellow);
     ListBox3->hide();
     p5->addWidget(ListBox2);
     p5->addWidget(ListBox3);
@@ -191,10 +198,11 @@ void TMDIChild::buildControls() {
     Button5 = new QPushButton(QStringLiteral("Reset"), Panel3);
     // The buttons give up their padding before the lists give up their room, so that tiled
     // windows on a small screen keep lists one can read.
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) {
+    auto fitButton = [](QPushButton* button) {
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 18);
-    }
+    };
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) fitButton(button);
     Label4 = new QLabel(QStringLiteral("Scroll Entire Zodiac"), Panel3);
     ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
     ScrollBar1->setRange(0, 360);
@@ -206,13 +214,52 @@ void TMDIChild::buildControls() {
     Edit2->setReadOnly(true);
     Edit2->setMaximumWidth(80);
 
+    // The pair finder: two factor boxes that take a choice or typing, "Find" and "Rotate".
+    Label11 = new QLabel(QStringLiteral("P1"), Panel3);
+    Label12 = new QLabel(QStringLiteral("P2"), Panel3);
+    const QStringList factors = {QString(),          QStringLiteral("Sun"), QStringLiteral("Moon"),
+                                 QStringLiteral("Mer"), QStringLiteral("Ven"), QStringLiteral("Mar"),
+                                 QStringLiteral("Jup"), QStringLiteral("Sat"), QStringLiteral("Ura"),
+                                 QStringLiteral("Nep"), QStringLiteral("Plu"), QStringLiteral("Node"),
+                                 QStringLiteral("Asc"), QStringLiteral("Midheaven")};
+    for (QComboBox** box : {&ComBox1, &ComBox2}) {
+        *box = new QComboBox(Panel3);
+        (*box)->setEditable(true);
+        (*box)->addItems(factors);
+        // Typed text is the box's text only; it is not added to the items.
+        (*box)->setInsertPolicy(QComboBox::NoInsert);
+        (*box)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        (*box)->setMinimumWidth((*box)->fontMetrics().horizontalAdvance(QStringLiteral("Midheaven")) + 36);
+    }
+    Label11->setBuddy(ComBox1);
+    Label12->setBuddy(ComBox2);
+    BitBtn1 = new QPushButton(QStringLiteral("Find"), Panel3);
+    BitBtn1->setEnabled(false);
+    Button6 = new QPushButton(QStringLiteral("Rotate"), Panel3);
+    Button6->setToolTip(QStringLiteral("Rotate Dial"));
+    Button6->setStatusTip(QStringLiteral("Rotate Dial"));
+    fitButton(BitBtn1);
+    fitButton(Button6);
+
     GroupBox1 = new QGroupBox(QStringLiteral("Loaded Files"), Panel3);
     auto* loaded = new QGridLayout(GroupBox1);
+    Label8 = new QLabel(QStringLiteral("Daily positions data"), GroupBox1);
+    Edit3 = new QLineEdit(GroupBox1);
+    Label9 = new QLabel(QStringLiteral("Planerary event data"), GroupBox1);
+    Edit4 = new QLineEdit(GroupBox1);
     Label10 = new QLabel(QStringLiteral("Progressed chart data"), GroupBox1);
     Edit5 = new QLineEdit(GroupBox1);
-    Edit5->setReadOnly(true);
-    loaded->addWidget(Label10, 0, 0);
-    loaded->addWidget(Edit5, 1, 0);
+    for (QLineEdit* edit : {Edit3, Edit4, Edit5}) {
+        edit->setReadOnly(true);
+        // Long paths must not widen the panel; the box scrolls instead.
+        edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    loaded->addWidget(Label8, 0, 0);
+    loaded->addWidget(Edit3, 1, 0);
+    loaded->addWidget(Label9, 0, 1);
+    loaded->addWidget(Edit4, 1, 1);
+    loaded->addWidget(Label10, 2, 0, 1, 2);
+    loaded->addWidget(Edit5, 3, 0, 1, 2);
 
     p3->addWidget(Label1, 0, 0);
     p3->addWidget(SpinEdit1, 0, 1);
@@ -223,7 +270,15 @@ void TMDIChild::buildControls() {
     p3->addLayout(steps, 1, 0, 1, 5);
     p3->addWidget(Label4, 2, 0, 1, 2);
     p3->addWidget(ScrollBar1, 3, 0, 1, 5);
-    p3->addWidget(GroupBox1, 4, 0, 1, 5);
+    auto* pairs = new QHBoxLayout;
+    pairs->addWidget(Label11);
+    pairs->addWidget(ComBox1, 1);
+    pairs->addWidget(Label12);
+    pairs->addWidget(ComBox2, 1);
+    pairs->addWidget(BitBtn1);
+    pairs->addWidget(Button6);
+    p3->addLayout(pairs, 4, 0, 1, 5);
+    p3->addWidget(GroupBox1, 5, 0, 1, 5);
 
     Panel4 = makePanel(Panel2);
     auto* p4 = new QVBoxLayout(Panel4);
@@ -275,6 +330,22 @@ void TMDIChild::buildControls() {
         auto* enter = new QShortcut(key, ListBox2, nullptr, nullptr, Qt::WidgetShortcut);
         connect(enter, &QShortcut::activated, this, ui::guarded(p, [this] { ListBox2Click(); }));
     }
+
+    // An event line puts the dial on its day when clicked, or with Enter from the keyboard;
+    // moving through the list with the keys writes nothing, since each day writes a block.
+    connect(ListBox3, &QListView::clicked, this, ui::guarded(p, [this] { ListBox3Click(); }));
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* enter = new QShortcut(key, ListBox3, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(enter, &QShortcut::activated, this, ui::guarded(p, [this] { ListBox3Click(); }));
+    }
+
+    // Each change of a factor box's text, chosen or typed, runs its handler once: an editable
+    // box reports it as an edit of its text (it also reports it as a change of its current
+    // text, which is not connected, so that the handler does not run twice).
+    connect(ComBox1, &QComboBox::editTextChanged, this, ui::guarded(p, [this] { ComBox1Change(); }));
+    connect(ComBox2, &QComboBox::editTextChanged, this, ui::guarded(p, [this] { ComBox2Change(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(p, [this] { BitBtn1Click(); }));
+    connect(Button6, &QPushButton::clicked, this, ui::guarded(p, [this] { Button6Click(); }));
 }
 
 QAction* TMDIChild::addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
@@ -283,6 +354,20 @@ QAction* TMDIChild::addItem(QMenu* menu, const QString& caption, void (TMDIChild
     if (!shortcut.isEmpty()) action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this,
             ui::guarded(platform_, [this, handler] { (this->*handler)(); }));
+    return action;
+}
+
+QAction* TMDIChild::addCheckItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, ui::guarded(platform_, [this, action, handler] {
+                // Qt turns the mark over before it reports the choice; the handler alone sets it.
+                {
+                    const QSignalBlocker blocker(action);
+                    action->setChecked(!action->isChecked());
+                }
+                (this->*handler)();
+            }));
     return action;
 }
 
@@ -307,6 +392,7 @@ void TMDIChild::buildMenus() {
     ClearScPad1 = addItem(Edit1, QStringLiteral("Clear Sc. Pad"), &TMDIChild::ClearScPad1Click);
 
     buildHitMenus();
+    buildEphemerisMenus();
     buildDisplayMenus();
     // The context menu's shortcuts act while the focus is anywhere in this window.
     for (QAction* action : PopupMenu1->actions()) {
@@ -342,7 +428,7 @@ void TMDIChild::resizeEvent(QResizeEvent* event) {
 }
 
 QList<QMenu*> TMDIChild::childMenus() const {
-    return {File1, Edit1, Hitsby1, Ephemeris2, Display1};
+    return {File1, Edit1, Hitsby1, Ephemeris2, Tree1, Display1};
 }
 
 void TMDIChild::contextMenuEvent(QContextMenuEvent* event) {
@@ -589,11 +675,14 @@ void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
 void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
 
-void TMDIChild::appendPad(const ui::Lines& lines) {
-    if (lines.empty()) return;
+void TMDIChild::appendPad(const ui::Lines& lines) { appendPadRange(lines, 0, lines.size()); }
+
+void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::size_t to) {
+    to = std::min(to, lines.size());
+    if (from >= to) return;
     QStringList shown;
-    shown.reserve(lines.count());
-    for (std::string_view line : lines) shown.append(ui::showText(line));
+    shown.reserve(static_cast<qsizetype>(to - from));
+    for (std::size_t i = from; i < to; ++i) shown.append(ui::showText(lines[i]));
     // One append for the lot: a listing may write many lines at once.
     Memo1->appendPlainText(shown.join(QChar('\n')));
 }

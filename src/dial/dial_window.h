@@ -1,10 +1,13 @@
 // The dial window TMDIChild: the midpoint list of one file, the harmonic listing, the dial
-// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels and
-// activation are defined in src/hits.
+// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels,
+// the pair finder and the commands on daily positions, events and trees are defined in
+// src/hits.
 #pragma once
 
 #include <QFont>
 #include <QWidget>
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "dial/dial_state.h"
@@ -16,7 +19,12 @@
 #include "ui/list_view.h"
 #include "ui/platform.h"
 
+namespace ephemeris {
+struct DialView;
+}
+
 class QAction;
+class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -136,6 +144,27 @@ public:
     void Pluto3Click();
     void Node2Click();
 
+    // --- pair finder and rotation
+    void ComBox1Change();
+    void ComBox2Change();
+    void BitBtn1Click();  // "Find"
+    void Button6Click();  // "Rotate"
+
+    // --- daily positions, event lists, trees and the dense point
+    void Loaddailypositions1Click();
+    void Showdailypositions1Click();
+    void Searchdates1Click();
+    void Loadeventdata1Click();
+    // Shows or hides the event list; the frame's toggle button runs it for the active dial.
+    void Showeventsdata1Click();
+    void Entireeventlist1Click();
+    void N1Click();  // "Events at this point"
+    void ListBox3Click();
+    void Create1Click();
+    void Treehits1Click();
+    void Finddensepoint1Click();
+    void Ephemeris1Click();  // the context menu's viewer, without the donation request
+
     // --- panels, strength, keywords
     void Panel11Click();
     void Panel21Click();
@@ -167,7 +196,17 @@ public:
     ui::LinesModel* ListBox2Items = nullptr;
     ui::LinesModel* ListBox3Items = nullptr;
     QLineEdit* Edit2 = nullptr;  // "Total Points"
+    QLabel* Label11 = nullptr;  // "P1"
+    QLabel* Label12 = nullptr;  // "P2"
+    QComboBox* ComBox1 = nullptr;  // P1
+    QComboBox* ComBox2 = nullptr;  // P2
+    QPushButton* BitBtn1 = nullptr;  // "Find", enabled by loading daily positions here
+    QPushButton* Button6 = nullptr;  // "Rotate"
     QGroupBox* GroupBox1 = nullptr;  // "Loaded Files"
+    QLabel* Label8 = nullptr;   // "Daily positions data"
+    QLineEdit* Edit3 = nullptr;
+    QLabel* Label9 = nullptr;   // "Planerary event data"
+    QLineEdit* Edit4 = nullptr;
     QLabel* Label10 = nullptr;  // "Progressed chart data"
     QLineEdit* Edit5 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
@@ -186,6 +225,7 @@ public:
     QMenu* Edit1 = nullptr;      // "&Edit"
     QMenu* Hitsby1 = nullptr;    // "&Hits by..."
     QMenu* Ephemeris2 = nullptr; // "E&phemeris"
+    QMenu* Tree1 = nullptr;      // "&Tree"
     QMenu* Display1 = nullptr;   // "Display"
     QMenu* PopupMenu1 = nullptr; // the context menu
     QAction* Open1 = nullptr;
@@ -196,6 +236,17 @@ public:
     QAction* Paste1 = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* ClearScPad1 = nullptr;
+    QAction* Entireeventlist1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Loaddailypositions1 = nullptr;
+    QAction* Showdailypositions1 = nullptr;
+    QAction* Searchdates1 = nullptr;
+    QAction* Loadeventdata1 = nullptr;
+    QAction* Showeventsdata1 = nullptr;
+    QAction* Create1 = nullptr;
+    QAction* Treehits1 = nullptr;
+    QAction* Finddensepoint1 = nullptr;
+    QAction* Ephemeris1 = nullptr;
 
     dial::DialState& state() { return state_; }
     ui::Platform& platform() { return platform_; }
@@ -229,9 +280,21 @@ private:
     // Reads a midpoint file into the midpoint list and returns its lines for the dial; the
     // list follows the rules of LinesModel::loadFromFile on failure.
     ui::Lines readMidpointFile(const std::string& name);
-    // The hit menus, the progressed load, the panels and strength (defined in src/hits).
+    // The hit menus, the ephemeris and tree menus, the panels (defined in src/hits).
     void buildHitMenus();
+    void buildEphemerisMenus();
     void buildDisplayMenus();
+    // Runs a command of the ephemeris layer on what the window shows: the factor boxes, the
+    // scroll bar, the result list and whether the event list is shown go in; what the command
+    // changed comes back into the controls, the pad in one edit between its messages, also when
+    // the command fails, whose error then travels on.
+    void runOnView(const std::function<void(ephemeris::DialView&)>& command);
+    void fillView(ephemeris::DialView& view) const;
+    void writeView(const ephemeris::DialView& view);
+    // Sets a factor box's text without running its change handler.
+    void setFactorText(QComboBox* box, const std::string& text);
+    // Appends lines from..to of lines to the pad in one edit.
+    void appendPadRange(const ui::Lines& lines, std::size_t from, std::size_t to);
     // Puts a listing's output into the controls; partial output after a failure too.
     void showListing(const dial::ListingOutput& out);
     void runListing(bool everyPicture, double zo, int hn, int& Point);
@@ -244,6 +307,8 @@ private:
     // Adds a menu item with its handler connected through the guard.
     QAction* addItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)(),
                      const QKeySequence& shortcut = {});
+    // The same for an item that carries a check mark which only its handler sets.
+    QAction* addCheckItem(QMenu* menu, const QString& caption, void (TMDIChild::*handler)());
 
     ui::FrameSeam& frame_;
     dial::DialState& state_;

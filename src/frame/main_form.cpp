@@ -19,7 +19,10 @@
 #include <QVBoxLayout>
 
 #include "dial/dial_window.h"
+#include "almanac/make_files_dialog.h"
+#include "almanac/new_chart_dialog.h"
 #include "dial/file_names.h"
+#include "ephemeris/viewer_window.h"
 #include "keywords/keyword_window.h"
 #include "picture/dial_picture.h"
 #include "ui/child_window.h"
@@ -143,6 +146,8 @@ void TMainForm::createSpeedBar() {
                                   &TMainForm::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
                                   &TMainForm::SpeedButton2Click);
+    SpeedButton8 = addSpeedButton(QStringLiteral("Eph"), QStringLiteral("Show ephemeris data"),
+                                  &TMainForm::SpeedButton8Click);
     SpeedButton9 = addSpeedButton(QStringLiteral("WF"),
                                   QStringLiteral("Generate Witte's Formulae (A+B-C)"),
                                   &TMainForm::SpeedButton9Click);
@@ -156,6 +161,10 @@ void TMainForm::createSpeedBar() {
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TMainForm::SpeedButton4Click);
     ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    SpeedButton5 = addSpeedButton(QStringLiteral("Events"),
+                                  QStringLiteral("Toggle between midpoint list and event list"),
+                                  &TMainForm::SpeedButton5Click);
+    ui::setButtonPicture(SpeedButton5, "view-list-details", QStyle::SP_FileDialogListView);
     SpeedButton6 = addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit ZEVA"),
                                   &TMainForm::SpeedButton6Click);
     ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
@@ -179,6 +188,12 @@ void TMainForm::createMenus() {
                        &TMainForm::FileNewItemClick, QKeySequence(Qt::CTRL | Qt::Key_N));
     menWitte = item(File1, QStringLiteral("Witte's Formulae"), QString(), &TMainForm::menWitteClick,
                     QKeySequence(Qt::CTRL | Qt::Key_W));
+    NewChartItem = item(File1, QStringLiteral("New &chart..."),
+                        QStringLiteral("Compute a chart for a date and place and open a dial on it"),
+                        &TMainForm::NewChartItemClick);
+    MakeFilesItem = item(File1, QStringLiteral("Make &ephemeris files..."),
+                         QStringLiteral("Compute daily positions, new and full moons and aspects"),
+                         &TMainForm::MakeFilesItemClick);
     FileCloseItem = item(File1, QStringLiteral("&Close"), QStringLiteral("Close current file"),
                          &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
     Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,
@@ -369,9 +384,13 @@ Tkw* TMainForm::openKeywordWindow() {
     return window;
 }
 
-QWidget* TMainForm::openEphemerisViewer() {
-    return nullptr;  // the viewer window comes with its own layer
+TEph* TMainForm::openEphemerisViewer() {
+    auto* viewer = new TEph(platform_);
+    addChild(viewer, QStringLiteral("Ephemeris"));
+    return viewer;
 }
+
+TEph* TMainForm::activeViewer() const { return dynamic_cast<TEph*>(activeChild()); }
 
 void TMainForm::subWindowActivated(QMdiSubWindow* sub) {
     if (tearingDown_) return;
@@ -455,6 +474,8 @@ void TMainForm::UpdateMenuItems() {
     SpeedButton2->setEnabled(e);
     SpeedButton3->setEnabled(e);
     SpeedButton4->setEnabled(e);
+    SpeedButton5->setEnabled(e);
+    SpeedButton8->setEnabled(e);
     SpeedButton9->setEnabled(e);
     WindowCascadeItem->setEnabled(e);
     WindowTileItem->setEnabled(e);
@@ -564,6 +585,36 @@ void TMainForm::SpeedButton1Click() {
     openKeywordWindow();
     SpeedButton1->setEnabled(false);
 }
+
+void TMainForm::SpeedButton8Click() {
+    if (activeViewer()) return;
+    openEphemerisViewer();
+    SpeedButton8->setEnabled(false);
+}
+
+void TMainForm::SpeedButton5Click() {
+    if (TMDIChild* dial = activeDial()) dial->Showeventsdata1Click();
+}
+
+void TMainForm::NewChartItemClick() {
+    const std::optional<almanac::NewChartResult> made = almanac::runNewChartDialog(this, platform_);
+    if (!made) return;
+    // The files are written; a dial opens on the midpoint file where the limit allows one.
+    const int n = MDIChildCount();
+    if (n > Dial) {
+        platform_.message("No more Dials. Please!");
+        return;
+    }
+    TMDIChild* dial = CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1));
+    const std::string& name = made->midpointFile;
+    dial->Label2->setText(ui::showText(name));
+    dial->setCaption(ui::showText(name));
+    dial->appendPad("Chart file is : " + made->chartFile);
+    dial->appendPad("Midpoint data for :" + name);
+    dial->loadMidpointFile(name, 0);
+}
+
+void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }
 
 void TMainForm::SpeedButton9Click() { Witte->bringToFront(); }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dial/dial_state.h"
+#include "ephemeris/viewer_window.h"
 #include "keywords/keyword_window.h"
 #include "ui/frame_seam.h"
 #include "ui/platform.h"
@@ -22,6 +23,7 @@ class QMdiSubWindow;
 class QMenu;
 class QToolButton;
 class QWidget;
+class TEph;
 class TMDIChild;
 class TWitte;
 namespace picture {
@@ -44,7 +46,8 @@ public:
     TMDIChild* CreateMDIChild(const QString& name);
     // The seam the child windows open other windows through.
     Tkw* openKeywordWindow() override;
-    QWidget* openEphemerisViewer() override;
+    TEph* openEphemerisViewer() override;
+    TEph* activeViewer() const;         // the active child when it is an ephemeris viewer
     QMdiArea* mdiArea() const { return ClientArea; }
 
     // --- commands
@@ -72,6 +75,10 @@ public:
     void PasteBtnClick();
     void SpeedButton1Click();  // "kw"
     void SpeedButton2Click();  // "Tr"
+    void SpeedButton8Click();  // "Eph"
+    void SpeedButton5Click();  // the event list toggle
+    void NewChartItemClick();
+    void MakeFilesItemClick();
     void SpeedButton9Click();  // "WF"
     void menWitteClick();
     void SpeedButton3Click();  // "Pad"
@@ -95,9 +102,11 @@ public:
     QToolButton* PasteBtn = nullptr;
     QToolButton* SpeedButton1 = nullptr;  // "kw"
     QToolButton* SpeedButton2 = nullptr;  // "Tr"
+    QToolButton* SpeedButton8 = nullptr;  // "Eph"
     QToolButton* SpeedButton9 = nullptr;  // "WF"
     QToolButton* SpeedButton3 = nullptr;  // "Pad"
     QToolButton* SpeedButton4 = nullptr;  // print
+    QToolButton* SpeedButton5 = nullptr;  // the event list toggle
     QToolButton* SpeedButton6 = nullptr;  // exit
     QMdiArea* ClientArea = nullptr;
     QWidget* Panel3 = nullptr;  // banner
@@ -108,6 +117,8 @@ public:
     QMenu* Window1 = nullptr;  // "&Window"
     QAction* FileNewItem = nullptr;
     QAction* menWitte = nullptr;
+    QAction* NewChartItem = nullptr;   // "New &chart..."
+    QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;

@@ -1,5 +1,6 @@
 // The dial window's hit commands: the transit chart's bodies from the context menu and the
-// "Transit" submenu, all transit planets, the progressed chart and its bodies.
+// "Transit" submenu, all transit planets, the progressed chart and its bodies. The menus also
+// carry the event checks, whose handlers are in dial_ephemeris.cpp.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,12 +35,16 @@ void TMDIChild::buildHitMenus() {
         addItem(PopupMenu1, QString::fromLatin1(item.caption), item.handler,
                 QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(key++)));
     }
+    Ephemeris1 = addItem(PopupMenu1, QStringLiteral("&Ephemeris"), &TMDIChild::Ephemeris1Click);
     // Detached from the window so that it shows only where the context menu is asked for.
     PopupMenu1->setParent(nullptr);
 
     Hitsby1 = new QMenu(QStringLiteral("&Hits by..."));
     addItem(Hitsby1, QStringLiteral("&All planets"), &TMDIChild::AllPlanets1Click);
     addItem(Hitsby1, QStringLiteral("All progressed planets"), &TMDIChild::AllProgressedplanets1Click);
+    Entireeventlist1 =
+        addItem(Hitsby1, QStringLiteral("&Entire event list"), &TMDIChild::Entireeventlist1Click);
+    Entireeventlist1->setEnabled(false);  // until event data is loaded in this window
 
     QMenu* transit = Hitsby1->addMenu(QStringLiteral("Transit"));
     QMenu* progressed = Hitsby1->addMenu(QStringLiteral("Progressed"));
@@ -65,12 +70,7 @@ void TMDIChild::buildHitMenus() {
         addItem(transit, QString::fromLatin1(item.caption), item.transit);
         addItem(progressed, QString::fromLatin1(item.caption), item.progressed);
     }
-
-    Ephemeris2 = new QMenu(QStringLiteral("E&phemeris"));
-    addItem(Ephemeris2, QStringLiteral("Load progressed chart data"),
-            &TMDIChild::Loadprogressedchartdata1Click);
-    addItem(Ephemeris2, QStringLiteral("Show today's strength"),
-            &TMDIChild::Showtodaysstrength1Click);
+    N1 = addItem(Hitsby1, QStringLiteral("Events at this point"), &TMDIChild::N1Click);
 }
 
 // ---------------------------------------------------------------- transit hits

@@ -23,6 +23,7 @@ struct FileDialog {
     std::string defaultExt;   // without the dot
     std::string initialName;
     std::string initialDir;   // empty for the current folder
+    bool multiSelect = false; // several files may be chosen; the first is returned
 };
 
 // A text stream to the printer: each line below the previous one in the font in force, a new

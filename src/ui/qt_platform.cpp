@@ -99,9 +99,16 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialog& settings,
                      QFileDialog::AcceptMode mode) {
     dialog.setWindowTitle(fromBytes(settings.title));
     dialog.setAcceptMode(mode);
-    // An open dialog hands back only a file that exists; a save dialog asks before replacing one.
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                       : QFileDialog::AnyFile);
+    // An open dialog hands back only files that exist; a save dialog asks before replacing one.
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(settings.multiSelect ? QFileDialog::ExistingFiles
+                                                : QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    // The patterns come from systems where letter case does not count ("e*.TXT" offers
+    // e1999.txt), so they match names in any case here too.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
 
     QString filters = qtFilter(settings.filter);

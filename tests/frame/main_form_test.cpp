@@ -11,6 +11,7 @@
 
 #include "keywords/keyword_window.h"
 #include "support/window_test.h"
+#include "witte/witte_window.h"
 
 namespace {
 
@@ -73,8 +74,12 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
         {f.PasteBtn, "Paste", ""},
         {f.SpeedButton1, "Invoke keyword generator", "Invoke keyword generator"},
         {f.SpeedButton2, "Name of the current transit file", "Name of the current transit file"},
+        {f.SpeedButton8, "Show ephemeris data", "Show ephemeris data"},
+        {f.SpeedButton9, "Generate Witte's Formulae (A+B-C)", "Generate Witte's Formulae (A+B-C)"},
         {f.SpeedButton3, "Delete the contents of the scratch pad", "Delete the contents of the scratch pad"},
         {f.SpeedButton4, "Print the contents of the scratch pad", "Print the contents of the scratch pad"},
+        {f.SpeedButton5, "Toggle between midpoint list and event list",
+         "Toggle between midpoint list and event list"},
         {f.SpeedButton6, "Exit ZEVA", "Exit ZEVA"},
     };
     int lastX = -1;
@@ -87,6 +92,15 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     EXPECT_EQ(f.SpeedButton7->text(), QStringLiteral("New"));
     EXPECT_EQ(f.SpeedButton1->text(), QStringLiteral("kw"));
     EXPECT_EQ(f.SpeedButton2->text(), QStringLiteral("Tr"));
+    EXPECT_EQ(f.SpeedButton8->text(), QStringLiteral("Eph"));
+    EXPECT_EQ(f.SpeedButton9->text(), QStringLiteral("WF"));
+    EXPECT_EQ(f.menWitte->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, Close, Print, Exit.
+    QStringList dialItems;
+    for (QAction* a : f.File1->actions())
+        if (!a->isSeparator()) dialItems << a->text();
+    EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
+                                      "Make &ephemeris files...", "&Close", "&Print...", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
@@ -144,12 +158,12 @@ TEST_F(MainFormTest, TheActiveChildsMenusStandBetweenDialAndWindow) {
     TMDIChild* d = newDial();
     QMdiSubWindow* dialSub = f.mdiArea()->currentSubWindow();
     EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&File", "&Edit", "&Hits by...", "E&phemeris",
-                                         "Display", "&Window", "&View", "&Help"}));
+                                         "&Tree", "Display", "&Window", "&View", "&Help"}));
     EXPECT_EQ(d->Open1->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     f.openKeywordWindow();
     EXPECT_EQ(menuTitles(), (QStringList{"&Dial", "&Themes", "&Window", "&View", "&Help"}));
     f.mdiArea()->setActiveSubWindow(dialSub);
-    EXPECT_EQ(menuTitles().size(), 9);
+    EXPECT_EQ(menuTitles().size(), 10);
 
     emit f.Window1->aboutToShow();
     QStringList listed;
@@ -322,7 +336,7 @@ TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
     // reports no active child, then the same child again.
     QMdiSubWindow* sub = f.mdiArea()->currentSubWindow();
     emit f.mdiArea()->subWindowActivated(nullptr);
-    EXPECT_EQ(menuTitles().size(), 9);  // the child's menus stay while a dialog is up
+    EXPECT_EQ(menuTitles().size(), 10);  // the child's menus stay while a dialog is up
     emit f.mdiArea()->subWindowActivated(sub);
     // A midpoint file gone meanwhile is not reported again and again.
     QFile::remove(QString::fromStdString(path("transit.mxf")));
@@ -330,12 +344,48 @@ TEST_F(MainFormTest, RegainingTheFocusIsNoNewActivation) {
     emit f.mdiArea()->subWindowActivated(sub);
     EXPECT_TRUE(platform_.errors.empty());
     EXPECT_EQ(pad(d).size(), before);
-    EXPECT_EQ(menuTitles().size(), 9);
+    EXPECT_EQ(menuTitles().size(), 10);
 }
 
 }  // namespace
 
 namespace {
+
+// "Eph" opens a viewer, which counts as a child, and waits for the next run of the enabling rule;
+// with a viewer active it does nothing. The formula window is there from the start.
+TEST_F(MainFormTest, EphOpensAViewerAndWfBringsBackTheFormulaWindow) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    ASSERT_NE(f.Witte, nullptr);
+    EXPECT_TRUE(f.Witte->isVisible());
+    f.Witte->close();
+    EXPECT_FALSE(f.Witte->isVisible());
+    f.SpeedButton9Click();
+    EXPECT_TRUE(f.Witte->isVisible());
+    f.Witte->close();
+    f.menWitte->trigger();
+    EXPECT_TRUE(f.Witte->isVisible());
+
+    newDial();
+    f.SpeedButton8->click();
+    ASSERT_NE(f.activeViewer(), nullptr);
+    EXPECT_EQ(f.mdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Ephemeris"));
+    EXPECT_EQ(2, f.MDIChildCount());
+    EXPECT_FALSE(f.SpeedButton8->isEnabled());
+    f.SpeedButton8Click();  // a viewer is active: nothing
+    EXPECT_EQ(2, f.MDIChildCount());
+    f.SpeedButton5Click();  // not a dial: nothing
+    f.FileNewItemClick();
+    EXPECT_EQ(f.activeDial()->caption(), QStringLiteral("Dial 3"));
+    EXPECT_TRUE(f.SpeedButton8->isEnabled());
+
+    TMDIChild* d = f.activeDial();
+    ASSERT_FALSE(d->eventListVisible());
+    f.SpeedButton5->click();
+    EXPECT_TRUE(d->eventListVisible());
+    f.SpeedButton5->click();
+    EXPECT_FALSE(d->eventListVisible());
+}
 
 // Closing a window, or the program, never loses a changed scratch pad or keyword memo without
 // asking; nothing is asked when nothing would be lost.

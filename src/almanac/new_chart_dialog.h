@@ -1,0 +1,66 @@
+// "New chart...": a chart computed for a name, a local date and time in a zone and a place,
+// written as a chart file and its midpoint data file under names the user chooses, so that a
+// dial can open on them. The fields start with the values of the last chart made.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "almanac/chart_writer.h"
+#include "almanac/dialog_fields.h"
+#include "ui/platform.h"
+
+class QDateEdit;
+class QDialogButtonBox;
+class QLineEdit;
+class QTimeEdit;
+
+namespace almanac {
+
+struct NewChartResult {
+    std::string chartFile;     // the chart file written
+    std::string midpointFile;  // its midpoint data file
+};
+
+class NewChartDialog : public QDialog {
+public:
+    explicit NewChartDialog(ui::Platform& platform, QWidget* parent = nullptr);
+    ~NewChartDialog() override;
+
+    // The chart the fields ask for, or the first field that is wrong.
+    std::variant<ChartRequest, FieldProblem> request() const;
+    // OK: checks the fields (a message names the first wrong one), asks for the names of the
+    // chart file and of its midpoint data file, writes both, remembers the fields and accepts.
+    // A cancelled name writes nothing and leaves the dialog open; a file that cannot be
+    // written raises ui::Error with the dialog still open.
+    void OkClick();
+    // The files written, once accepted.
+    const std::optional<NewChartResult>& written() const { return written_; }
+
+    // The settings group that remembers the last values.
+    static constexpr const char* kSettingsGroup = "newChart";
+
+    QLineEdit* NameEdit = nullptr;
+    QDateEdit* DateEdit = nullptr;
+    QTimeEdit* TimeEdit = nullptr;
+    QLineEdit* ZoneEdit = nullptr;
+    QLineEdit* LatitudeEdit = nullptr;
+    QLineEdit* LongitudeEdit = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
+
+private:
+    void restoreFields();
+    void rememberFields() const;
+    // The names of the two files, or none when the user cancels either dialog.
+    std::optional<NewChartResult> askNames(const std::string& chartName);
+
+    ui::Platform& platform_;
+    std::optional<NewChartResult> written_;
+};
+
+// Runs the dialog; the names of the files written, or none when the user cancelled.
+std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform);
+
+}  // namespace almanac
