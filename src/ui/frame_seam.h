@@ -11,7 +11,7 @@ public:
     virtual ~FrameSeam() = default;
     // A new keyword window (no limit applies to them).
     virtual QWidget* openKeywordWindow() = 0;
-    // A new ephemeris viewer; null when the dial limit allows no more child windows.
+    // A new ephemeris viewer. Viewers are not limited; they count toward the dial limit.
     virtual QWidget* openEphemerisViewer() = 0;
 };
 
