@@ -228,7 +228,6 @@ void TMDIChild::buildControls() {
         (*box)->addItems(factors);
         // Typed text is the box's text only; it is not added to the items.
         (*box)->setInsertPolicy(QComboBox::NoInsert);
-        (*box)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         (*box)->setMinimumWidth((*box)->fontMetrics().horizontalAdvance(QStringLiteral("Midheaven")) + 36);
     }
     Label11->setBuddy(ComBox1);
@@ -238,8 +237,10 @@ void TMDIChild::buildControls() {
     Button6 = new QPushButton(QStringLiteral("Rotate"), Panel3);
     Button6->setToolTip(QStringLiteral("Rotate Dial"));
     Button6->setStatusTip(QStringLiteral("Rotate Dial"));
-    fitButton(BitBtn1);
-    fitButton(Button6);
+    // Beside the factor boxes the two buttons keep their natural width while there is room,
+    // and give up their padding first when there is not.
+    for (QPushButton* button : {BitBtn1, Button6})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 18);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Loaded Files"), Panel3);
     auto* loaded = new QGridLayout(GroupBox1);

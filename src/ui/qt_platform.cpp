@@ -107,8 +107,12 @@ void setUpFileDialog(QFileDialog& dialog, const FileDialog& settings,
         dialog.setFileMode(QFileDialog::AnyFile);
     }
     // The patterns come from systems where letter case does not count ("e*.TXT" offers
-    // e1999.txt), so they match names in any case here too.
+    // e1999.txt), so they match names in any case here too. A desktop's own dialog would match
+    // them by its own rules, so Qt's dialog is used wherever names have a case.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+#endif
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
 
     QString filters = qtFilter(settings.filter);

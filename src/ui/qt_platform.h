@@ -35,7 +35,8 @@ QString qtFilter(const std::string& filter);
 
 // Sets up a file dialog as the platform's open or save dialog shows it: title, filters, default
 // suffix, initial folder (empty: the current one) and initial name. An initial name with
-// wildcards ("*.prg") is offered as the first filter instead of as a name to choose.
+// wildcards ("*.prg") is offered as the first filter instead of as a name to choose. Patterns
+// match names in any letter case; an open dialog with multiSelect lets several files be chosen.
 void setUpFileDialog(QFileDialog& dialog, const FileDialog& settings, QFileDialog::AcceptMode mode);
 
 // A print job on a QPrinter: the painter is opened with the first line (ui::Error "Cannot print:

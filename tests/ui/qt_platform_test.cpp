@@ -8,6 +8,8 @@
 #include "support/settings.h"
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -157,6 +159,39 @@ TEST_F(QtPlatformDialogs, OpenDialogIsSetUpAndReturnsTheChosenFullName) {
         pressOpen(d);
     });
     EXPECT_EQ(path("r.mxf").toStdString(), platform_.openFile(settings));
+}
+
+// Names the dialog's file list shows, once its folder has been read (the model reads it in
+// the background).
+QStringList listedFiles(QFileDialog* d, int atLeast) {
+    auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    for (int tries = 0; view && tries < 500; ++tries) {
+        QApplication::processEvents();
+        names.clear();
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+            names << model->index(row, 0, view->rootIndex()).data().toString();
+        if (names.size() >= atLeast) break;
+        QThread::msleep(10);
+    }
+    names.sort();
+    return names;
+}
+
+TEST_F(QtPlatformDialogs, PatternsMatchNamesInAnyLetterCaseAndSeveralFilesGiveTheFirst) {
+    for (const char* name : {"e1999.txt", "E2000.TXT", "nfm98.txt", "x.txt", "e1999.doc"})
+        touch(path(name));
+    FileDialog settings{"Open Events Data", "Event files|e*.TXT; nfm*.TXT", "txt", "", folder()};
+    settings.multiSelect = true;
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(QFileDialog::ExistingFiles, d->fileMode());
+        EXPECT_EQ(listedFiles(d, 3), (QStringList{"E2000.TXT", "e1999.txt", "nfm98.txt"}));
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("\"nfm98.txt\" \"e1999.txt\""));
+        pressOpen(d);
+    });
+    EXPECT_EQ(path("nfm98.txt").toStdString(), platform_.openFile(settings));
 }
 
 TEST_F(QtPlatformDialogs, CancelledDialogsReturnNothing) {
