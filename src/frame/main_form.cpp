@@ -77,7 +77,6 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     // The drawn dial beside the area, following the active dial window.
     PictureDock = new picture::DialPictureDock(platform_, this);
     addDockWidget(Qt::RightDockWidgetArea, PictureDock);
-    resizeDocks({PictureDock}, {340}, Qt::Horizontal);  // the dial windows keep the most room
     PictureDock->fillViewMenu(View1);
 
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
@@ -278,6 +277,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
         }
     }
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // The picture takes a quarter of the frame's first width; the dial windows keep the rest.
+    if (!pictureSized_) {
+        pictureSized_ = true;
+        resizeDocks({PictureDock}, {std::max(320, width() / 4)}, Qt::Horizontal);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {

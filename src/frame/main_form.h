@@ -134,6 +134,7 @@ public:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -156,4 +157,5 @@ private:
     QPointer<QMdiSubWindow> lastActive_;  // the child whose activation step ran last
     bool tearingDown_ = false;
     QPointer<QDialog> guide_;
+    bool pictureSized_ = false;
 };
