@@ -2,6 +2,8 @@
 // frame's commands on the active child and printing.
 #include <QApplication>
 #include <QClipboard>
+#include <QMessageBox>
+#include <QTextBrowser>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -504,6 +506,49 @@ TEST_F(MainFormTest, ClosingReturnsToTheChildUsedBeforeAndNewChildrenOpenInside)
     f.FileCloseItemClick();
     QApplication::processEvents();
     EXPECT_EQ(f.mdiArea()->currentSubWindow(), dial3);
+}
+
+}  // namespace
+
+namespace {
+
+// Help: a guide that names the data folder of the run, and the About box with the version.
+TEST_F(MainFormTest, HelpShowsTheGuideAndAbout) {
+    TMainForm& f = frame();
+    QStringList items;
+    for (QAction* a : f.Help1->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"&Guide", "About ZEVA"}));
+    f.GuideItem->trigger();
+    auto* guide = f.findChild<QTextBrowser*>();
+    ASSERT_NE(guide, nullptr);
+    const QString text = guide->toPlainText();
+    for (const char* word : {"|---------Tran", "|---------Prog", "Panel 3", "n.chf", "CHF"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word;
+    EXPECT_TRUE(text.contains(QString::fromStdString(platform_.dataDir())));
+    f.AboutItem->trigger();
+    auto* about = f.findChild<QMessageBox*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->text().contains(QStringLiteral(ZEVA_VERSION)));
+    EXPECT_TRUE(about->text().contains(QStringLiteral("Affero")));
+    about->close();
+}
+
+// On exit the formula window's memo is asked about as the pads are.
+TEST_F(MainFormTest, ExitAsksAboutTheFormulaMemo) {
+    TMainForm& f = frame();
+    f.Witte->Memo1->appendPlainText(QStringLiteral("Sun+Moon-Mars 27Can44"));
+    platform_.saveChangesAnswers = {ui::Platform::SaveChanges::Cancel};
+    EXPECT_FALSE(f.close());
+    ASSERT_EQ(1u, platform_.saveChangesAsked.size());
+    EXPECT_EQ(platform_.saveChangesAsked[0],
+              "Save changes to the scratch pad of " + f.Witte->windowTitle().toStdString() + "?");
+    platform_.saveChangesAnswers = {ui::Platform::SaveChanges::Save};
+    platform_.saveAnswers = {path("formulae.txt")};
+    EXPECT_TRUE(f.close());
+    std::ifstream saved(path("formulae.txt"), std::ios::binary);
+    std::string line;
+    std::getline(saved, line);
+    EXPECT_EQ(line, "Sun+Moon-Mars 27Can44\r");
 }
 
 }  // namespace
