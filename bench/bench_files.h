@@ -90,4 +90,20 @@ inline void writeChartFile(const std::string& name, int seed) {
     }
 }
 
+// Resident memory of this process in kB, from /proc: the peak (VmHWM) or now (VmRSS). Writing
+// 5 to /proc/self/clear_refs starts the peak afresh at the present size.
+inline long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == field) {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
 }  // namespace bench

@@ -16,36 +16,14 @@
 #include <memory>
 
 #include "almanac/daily_file.h"
-#include "bench_files.h"
+#include "dial_scene.h"
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
 #include "ui/scripted_platform.h"
 
 namespace {
 
-struct Scene {
-    bench::TempFolder folder;
-    ui::ScriptedPlatform platform;
-    std::unique_ptr<TMainForm> frame;
-    TMDIChild* dial = nullptr;
-
-    Scene() {
-        bench::writeMidpointFile(folder.file("transit.mxf"), 10000);
-        std::filesystem::create_directory(folder.file("zeva"));
-        bench::writeChartFile(folder.file("zeva/n.chf"), 7);
-        QDir::setCurrent(QString::fromStdString(folder.file("")));
-        platform.setDataDir(folder.file("zeva"));
-        frame = std::make_unique<TMainForm>(platform);
-        frame->resize(1400, 900);
-        frame->show();
-        frame->FileNewItemClick();
-        dial = frame->activeDial();
-        dial->SpinEdit1->setValue(32);
-        // A transit chart, so that the listing also writes body lines to the pad.
-        dial->state().TChart.loadFromFile(folder.file("zeva/n.chf"));
-        dial->state().ChFileSelected = true;
-    }
-};
+using Scene = bench::DialScene;
 
 Scene& scene() {
     static Scene s;

@@ -30,21 +30,6 @@ const std::string& midpointFile(int lines) {
 }
 
 // Measured first, on a fresh heap, so that no memory freed by an earlier run is reused.
-// Resident memory of this process in kB, from /proc: the peak (VmHWM) or now (VmRSS).
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
 // How far the resident memory rises while a file loads, against the file's size and lines.
 void BM_LoadLinesPeakMemory(benchmark::State& bm) {
     const std::string& name = midpointFile(static_cast<int>(bm.range(0)));
@@ -53,12 +38,12 @@ void BM_LoadLinesPeakMemory(benchmark::State& bm) {
     for (auto _ : bm) {
         // Writing 5 to clear_refs starts the peak afresh at the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = statusKb("VmRSS:");
+        const long before = bench::statusKb("VmRSS:");
         {
             ui::Lines loaded;
             loaded.loadFromFile(name);
             lines = static_cast<double>(loaded.size());
-            const long peak = statusKb("VmHWM:");
+            const long peak = bench::statusKb("VmHWM:");
             peakMb = static_cast<double>(peak - before) * 1024 / 1e6;
         }
     }

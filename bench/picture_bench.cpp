@@ -11,41 +11,18 @@
 #include <QSpinBox>
 #include <memory>
 
-#include "bench_files.h"
+#include "dial_scene.h"
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
 #include "picture/dial_picture.h"
-#include "picture/window_source.h"
 #include "ui/scripted_platform.h"
 
 namespace {
 
-struct Scene {
-    bench::TempFolder folder;
-    ui::ScriptedPlatform platform;
-    std::unique_ptr<TMainForm> frame;
-    TMDIChild* dial = nullptr;
-    std::unique_ptr<testsupport::WindowSource> source;
+struct Scene : bench::DialScene {
     std::unique_ptr<picture::DialPicture> picture;
 
-    Scene() {
-        bench::writeMidpointFile(folder.file("transit.mxf"), 10000);
-        std::filesystem::create_directory(folder.file("zeva"));
-        bench::writeChartFile(folder.file("zeva/n.chf"), 7);
-        bench::writeChartFile(folder.file("zeva/p.prg"), 101);
-        QDir::setCurrent(QString::fromStdString(folder.file("")));
-        platform.setDataDir(folder.file("zeva"));
-        frame = std::make_unique<TMainForm>(platform);
-        frame->resize(1400, 900);
-        frame->show();
-        frame->FileNewItemClick();
-        dial = frame->activeDial();
-        dial->SpinEdit1->setValue(32);
-        dial->state().TChart.loadFromFile(folder.file("zeva/n.chf"));
-        dial->state().ChFileSelected = true;
-        dial->state().TPChart.loadFromFile(folder.file("zeva/p.prg"));
-        dial->state().PChFileSelected = true;
-        source = std::make_unique<testsupport::WindowSource>(*dial);
+    Scene() : DialScene(true) {
         picture = std::make_unique<picture::DialPicture>(platform);
         picture->resize(600, 600);
         picture->show();
@@ -53,7 +30,6 @@ struct Scene {
     }
     ~Scene() {
         picture.reset();
-        source.reset();
         frame.reset();
     }
 
@@ -86,7 +62,7 @@ BENCHMARK(BM_RelistOnScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_RelistAndPictureOnScrollStep(benchmark::State& state) {
     Scene& s = scene();
-    s.picture->setSource(s.source.get());
+    s.picture->setSource(s.dial);
     int position = 0;
     for (auto _ : state) s.step(position);
     state.counters["marks"] = static_cast<double>(s.picture->scene()->marks.size());
@@ -95,7 +71,7 @@ BENCHMARK(BM_RelistAndPictureOnScrollStep)->Unit(benchmark::kMillisecond);
 
 void BM_PictureRedraw(benchmark::State& state) {
     Scene& s = scene();
-    s.picture->setSource(s.source.get());
+    s.picture->setSource(s.dial);
     for (auto _ : state) {
         s.picture->dialMoved();
         s.picture->repaint();  // the scene built afresh and painted, at once
@@ -119,7 +95,7 @@ BENCHMARK(BM_SceneOnly)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 // dial every fourth event), each event followed by what the event loop then does.
 void BM_DragPointerRound(benchmark::State& state) {
     Scene& s = scene();
-    s.picture->setSource(s.source.get());
+    s.picture->setSource(s.dial);
     s.dial->SpinEdit1->setValue(4);
     s.dial->ScrollBar1->setValue(0);
     QApplication::processEvents();

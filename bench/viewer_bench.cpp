@@ -58,21 +58,6 @@ DailyFile& dailyFile() {
     return file;
 }
 
-// Resident memory of this process in kB, from /proc: the peak (VmHWM) or now (VmRSS).
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return -1;
-}
-
 struct Viewer {
     ui::ScriptedPlatform platform;
     std::unique_ptr<TEph> window = std::make_unique<TEph>(platform);
@@ -99,9 +84,9 @@ void BM_OpenTenThousandYearsPeakMemory(benchmark::State& bm) {
         Viewer viewer;
         // Writing 5 to clear_refs starts the peak afresh at the present size.
         std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = statusKb("VmRSS:");
+        const long before = bench::statusKb("VmRSS:");
         viewer.open(file.name);
-        const long peak = statusKb("VmHWM:");
+        const long peak = bench::statusKb("VmHWM:");
         peakMb = static_cast<double>(peak - before) * 1024 / 1e6;
         rows = viewer.window->ListBox2Items->count();
     }

@@ -1,5 +1,7 @@
 #include "almanac/dialog_fields.h"
 
+#include <QDateEdit>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -177,6 +179,14 @@ FieldValidator* FieldValidator::longitude(QObject* parent) {
     return new FieldValidator(
         QString::fromUtf8("0123456789.+- EW'\"°º"),
         [](std::string_view t) { return parseLongitude(t).has_value(); }, parent);
+}
+
+QDateEdit* makeDateEdit(QWidget* parent) {
+    auto* edit = new QDateEdit(parent);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    edit->setCalendarPopup(true);
+    return edit;
 }
 
 }  // namespace almanac

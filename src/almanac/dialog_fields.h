@@ -4,6 +4,9 @@
 
 #include <QString>
 #include <QValidator>
+
+class QDateEdit;
+class QWidget;
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,5 +53,8 @@ private:
     QString allowed_;
     std::function<bool(std::string_view)> parses_;
 };
+
+// A date box for the dialogs' dates: years 1 to 9999, written as YYYY-MM-DD, with a calendar.
+QDateEdit* makeDateEdit(QWidget* parent);
 
 }  // namespace almanac

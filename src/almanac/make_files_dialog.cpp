@@ -27,13 +27,6 @@ namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
-QDateEdit* makeDateEdit(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 Date dateOf(const QDateEdit* edit) {
     const QDate d = edit->date();

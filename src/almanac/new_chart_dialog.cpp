@@ -46,13 +46,6 @@ std::string fileBase(const std::string& name) {
     return base.empty() ? std::string("chart") : base;
 }
 
-QDateEdit* makeDateEdit(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    edit->setCalendarPopup(true);
-    return edit;
-}
 
 }  // namespace
 

@@ -78,12 +78,7 @@ TMDIChild::~TMDIChild() {
     delete PopupMenu1;
 }
 
-QFont TMDIChild::padFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(13);
-    return font;
-}
+QFont TMDIChild::padFont() { return ui::fixedPitchFont(13); }
 
 void TMDIChild::buildControls() {
     auto* root = new QHBoxLayout(this);

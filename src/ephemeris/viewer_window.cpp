@@ -56,12 +56,7 @@ TEph::TEph(ui::Platform& platform, QWidget* parent) : QWidget(parent), platform_
 
 TEph::~TEph() = default;
 
-QFont TEph::listFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(11);
-    return font;
-}
+QFont TEph::listFont() { return ui::fixedPitchFont(11); }
 
 void TEph::buildControls() {
     auto* layout = new QVBoxLayout(this);

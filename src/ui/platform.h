@@ -81,6 +81,10 @@ private:
 // The default data folder of this system: ~/zeva, or C:\zeva on Windows.
 std::string defaultDataDir();
 
+// The fixed-pitch face of the data lists and memos ("Courier New", or the system's typewriter
+// face where it is missing) at a size in pixels.
+QFont fixedPitchFont(int pixelSize);
+
 // Text of a file or list line as shown in a control: UTF-8 where valid, else Latin-1.
 QString showText(std::string_view bytes);
 // Text of a control back to the bytes it was shown from (UTF-8 for new text).

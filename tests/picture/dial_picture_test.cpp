@@ -12,7 +12,6 @@
 
 #include "picture/painter.h"
 #include "picture/picture_file.h"
-#include "picture/window_source.h"
 #include "support/window_test.h"
 #include "ui/error.h"
 
@@ -35,16 +34,14 @@ protected:
     void open() {
         dial_ = newDial();
         ASSERT_NE(nullptr, dial_);
-        source_ = std::make_unique<testsupport::WindowSource>(*dial_);
         picture_ = std::make_unique<picture::DialPicture>(platform_);
         picture_->resize(400, 400);
         picture_->show();
-        picture_->setSource(source_.get());
+        picture_->setSource(dial_);
         QApplication::processEvents();
     }
     void TearDown() override {
         picture_.reset();
-        source_.reset();
         WindowTest::TearDown();
     }
 
@@ -72,7 +69,6 @@ protected:
     std::vector<std::string> listed() const { return dial_->ListBox1Items->lines().items(); }
 
     TMDIChild* dial_ = nullptr;
-    std::unique_ptr<testsupport::WindowSource> source_;
     std::unique_ptr<picture::DialPicture> picture_;
 };
 
@@ -208,7 +204,8 @@ TEST_F(DialPictureTest, NoDialActiveAndADialThatGoes) {
 
     open();
     EXPECT_TRUE(picture_->SavePicture1->isEnabled());
-    source_.reset();  // the dial's side goes first, as when its window closes
+    frame().FileCloseItemClick();  // the dial window closes and is freed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(nullptr, picture_->source());
     EXPECT_EQ(nullptr, picture_->scene());
     EXPECT_FALSE(picture_->PrintPicture1->isEnabled());
