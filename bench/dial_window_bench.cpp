@@ -6,6 +6,8 @@
 // the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -138,12 +140,8 @@ BENCHMARK(BM_EntireEventList)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene().frame.reset();
-    if (eventScene) eventScene->frame.reset();
-    return 0;
+    return bench::runWithWindows(argc, argv, nullptr, [] {
+        scene().frame.reset();
+        if (eventScene) eventScene->frame.reset();
+    });
 }

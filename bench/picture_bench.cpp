@@ -4,6 +4,8 @@
 // the circle with the mouse. Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -122,11 +124,5 @@ BENCHMARK(BM_DragPointerRound)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    holder().reset();  // the windows go before the application
-    return 0;
+    return bench::runWithWindows(argc, argv, nullptr, [] { holder().reset(); });
 }

@@ -4,6 +4,8 @@
 // then the cost of one scrolled and repainted page anywhere in that list.
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
@@ -134,12 +136,6 @@ BENCHMARK(BM_ScrollTenThousandYears)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    dailyFile();  // written before any figure is taken
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The file is written before any figure is taken.
+    return bench::runWithWindows(argc, argv, [] { dailyFile(); }, nullptr);
 }

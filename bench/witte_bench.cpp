@@ -2,6 +2,8 @@
 // to the memo shown with their lines, on the offscreen platform.
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -113,11 +115,5 @@ BENCHMARK(BM_ListFormulaeOnAFullMemo)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene().window.reset();
-    return 0;
+    return bench::runWithWindows(argc, argv, nullptr, [] { scene().window.reset(); });
 }

@@ -1,6 +1,7 @@
 #include "almanac/dialog_fields.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 
 #include <cctype>
 #include <charconv>
@@ -187,6 +188,12 @@ QDateEdit* makeDateEdit(QWidget* parent) {
     edit->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     edit->setCalendarPopup(true);
     return edit;
+}
+
+void showProblem(ui::Platform& platform, const FieldProblem& problem) {
+    platform.message(problem.message);
+    problem.field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(problem.field)) edit->selectAll();
 }
 
 }  // namespace almanac

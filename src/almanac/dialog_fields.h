@@ -5,6 +5,8 @@
 #include <QString>
 #include <QValidator>
 
+#include "ui/platform.h"
+
 class QDateEdit;
 class QWidget;
 #include <functional>
@@ -26,6 +28,8 @@ struct FieldProblem {
     std::string message;
     QWidget* field = nullptr;
 };
+// Says what is wrong and puts the cursor in the field, its text selected for retyping.
+void showProblem(ui::Platform& platform, const FieldProblem& problem);
 
 // A zone east of UT in minutes: "+01:00", "-05:30", "+1", "-5", "5:30", "+0530", "0" (at most
 // 14 hours either way). None for anything else.

@@ -208,9 +208,7 @@ void MakeFilesDialog::OkClick() {
     if (running()) return;
     auto asked = request();
     if (auto* problem = std::get_if<FieldProblem>(&asked)) {
-        platform_.message(problem->message);
-        problem->field->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(problem->field)) edit->selectAll();
+        showProblem(platform_, *problem);
         return;
     }
     EphemerisFilesRequest request = std::get<EphemerisFilesRequest>(asked);

@@ -182,9 +182,7 @@ std::optional<NewChartResult> NewChartDialog::askNames(const std::string& chartN
 void NewChartDialog::OkClick() {
     auto asked = request();
     if (auto* problem = std::get_if<FieldProblem>(&asked)) {
-        platform_.message(problem->message);
-        problem->field->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(problem->field)) edit->selectAll();
+        showProblem(platform_, *problem);
         return;
     }
     const ChartRequest& chartRequest = std::get<ChartRequest>(asked);
