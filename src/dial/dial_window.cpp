@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -294,9 +295,15 @@ void TMDIChild::buildControls() {
     p4->addWidget(Label3);
     p4->addWidget(Memo1, 1);
     // The controls keep their height at the top; the pad fills the rest, and with the pad
-    // hidden the rest stays empty.
-    Panel3->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    right->addWidget(Panel3);
+    // hidden the rest stays empty. In a window too small for them (tiled on a small screen)
+    // the controls scroll rather than pushing the window beyond its tile.
+    ControlsScroll = new QScrollArea(Panel2);
+    ControlsScroll->setFrameShape(QFrame::NoFrame);
+    ControlsScroll->setWidgetResizable(true);
+    ControlsScroll->setWidget(Panel3);
+    ControlsScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    Panel3->installEventFilter(this);
+    right->addWidget(ControlsScroll);
     right->addWidget(Panel4, 1);
     right->addStretch(0);
     ColumnSplitter->addWidget(Panel2);
@@ -407,6 +414,14 @@ int TMDIChild::wholeLineWidth() const {
 
 int TMDIChild::controlsWidth() const { return std::max(Panel3->sizeHint().width(), 360); }
 
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    // Hiding the controls hides their scroll area too, so that the pad takes their place.
+    if (watched == Panel3 &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        ControlsScroll->setVisible(event->type() == QEvent::ShowToParent);
+    return QWidget::eventFilter(watched, event);
+}
+
 QSize TMDIChild::preferredSize() const {
     return {wholeLineWidth() + controlsWidth() + ColumnSplitter->handleWidth() + 8, 720};
 }
@@ -417,7 +432,8 @@ void TMDIChild::resizeEvent(QResizeEvent* event) {
     // narrow window (tiled on a small screen) keeps the controls at their least and gives the
     // lists what is left.
     const int total = ColumnSplitter->width() - ColumnSplitter->handleWidth();
-    const int controls = Panel2->minimumSizeHint().width();
+    const int controls = Panel3->minimumSizeHint().width() +
+                         ControlsScroll->verticalScrollBar()->sizeHint().width();
     const int lists = std::max(Panel1->minimumSizeHint().width(),
                                std::min(wholeLineWidth(), total - controls));
     ColumnSplitter->setSizes({lists, std::max(0, total - lists)});

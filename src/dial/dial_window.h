@@ -33,6 +33,7 @@ class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QSplitter;
 class QSpinBox;
@@ -217,6 +218,7 @@ public:
     QPushButton* Button5 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QScrollArea* ControlsScroll = nullptr;  // holds Panel3
     QSplitter* ColumnSplitter = nullptr;  // between the left and right columns
     QSplitter* ListSplitter = nullptr;    // between the upper list and the groupings
 
@@ -270,6 +272,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

@@ -281,10 +281,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
 
 void TMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    // The picture takes a quarter of the frame's first width; the dial windows keep the rest.
+    // The picture takes a quarter of the frame's first width, within bounds; the dial windows
+    // keep the rest.
     if (!pictureSized_) {
         pictureSized_ = true;
-        resizeDocks({PictureDock}, {std::max(320, width() / 4)}, Qt::Horizontal);
+        resizeDocks({PictureDock}, {std::clamp(width() / 4, 220, 420)}, Qt::Horizontal);
     }
 }
 
