@@ -1,5 +1,7 @@
 #include "witte/formulae.h"
 
+#include <cmath>
+
 #include <stdexcept>
 #include <vector>
 
@@ -94,11 +96,22 @@ std::optional<double> FactorDegree(const dial::TTransit& chart, std::string_view
     return value;
 }
 
+namespace {
+
+// The whole minute a value stands on, where it is one up to rounding error; else the value.
+double onWholeMinute(double degrees) {
+    const double minutes = degrees * 60;
+    const double whole = std::nearbyint(minutes);
+    return std::fabs(minutes - whole) < 1e-6 ? whole / 60 : degrees;
+}
+
+}  // namespace
+
 double FormulaDegree(double d1, double d2, double d3) {
-    double value = (d1 + d2) - d3;
+    double value = onWholeMinute((d1 + d2) - d3);
     if (value < 0) value += 360;
     if (value >= 360) value -= 360;
-    return value;
+    return onWholeMinute(value);
 }
 
 std::string FormulaText(std::string_view a, std::string_view b, std::string_view c, double value,

@@ -38,7 +38,9 @@ inline constexpr int kLastTransitLine = 14;
 std::optional<double> FactorDegree(const dial::TTransit& chart, std::string_view text);
 
 // (d1 + d2) - d3, brought once into 0 up to under 360 (360 added below 0, then taken away from
-// 360 up).
+// 360 up). Chart positions are whole minutes, and so is their sum: a sum that binary fractions
+// leave a hair off a whole minute is taken as that minute, so that an exact 15°00' is 15, not
+// 14°59.99...', and an exact 360 is 0.
 double FormulaDegree(double d1, double d2, double d3);
 
 // "A+B-C " + degree within the sign + sign + minutes right-aligned in `width` characters. The

@@ -73,6 +73,26 @@ TEST(FormulaDegree, BringsTheValueOnceIntoTheCircle) {
     EXPECT_DOUBLE_EQ(359.5, FormulaDegree(359.5, 0, 0));
 }
 
+// Positions of whole minutes whose sum is a whole degree: in binary fractions the sum falls a
+// hair short, and must still be that degree (and an exact 360 still 0 Aries).
+TEST(FormulaDegree, WholeMinutesStayWhole) {
+    auto at = [](int degrees, int sign, int minutes) { return degrees + minutes / 60.0 + 30.0 * sign; };
+    struct Case {
+        double d1, d2, d3;
+        const char* text;
+    } cases[] = {
+        {at(3, 8, 14), at(22, 8, 13), at(25, 4, 27), "A+B-C 0Ari 0"},    // exactly 360
+        {at(10, 0, 1), at(25, 0, 1), at(20, 0, 2), "A+B-C 15Ari 0"},     // exactly 15
+        {at(8, 2, 12), at(5, 4, 0), at(8, 2, 12), "A+B-C 5Leo 0"},       // reduces to a factor
+        {at(10, 0, 1), at(25, 0, 1), at(20, 0, 3), "A+B-C 14Ari59"},
+    };
+    for (const Case& c : cases) {
+        const double value = FormulaDegree(c.d1, c.d2, c.d3);
+        EXPECT_EQ(c.text, FormulaText("A", "B", "C", value, 2)) << value;
+    }
+    EXPECT_EQ("A+B-C 14Ari60", FormulaText("A", "B", "C", FormulaDegree(14.995, 0, 0), 2));
+}
+
 TEST(FactorDegree, TakesTheLastLineHoldingTheTextAndTheSecondColumnForAscAndMid) {
     const ui::Lines natal = chart(kNatal, "10Can05", "20Ari00");
     struct Case {
