@@ -9,6 +9,7 @@
 #include "qt_bench_main.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -59,23 +60,29 @@ void BM_DragOverTheZodiac(benchmark::State& state) {
 }
 BENCHMARK(BM_DragOverTheZodiac)->Unit(benchmark::kMillisecond);
 
+// Times a dial command with its repaints, reporting the pad lines it writes; the pad is cleared
+// between runs, untimed.
+void timeCommand(benchmark::State& state, TMDIChild& dial, void (TMDIChild::*command)()) {
+    long long padLines = 0, runs = 0;
+    for (auto _ : state) {
+        const int before = dial.Memo1->blockCount();
+        (dial.*command)();
+        QApplication::processEvents();
+        state.PauseTiming();
+        padLines += dial.Memo1->blockCount() - before;
+        ++runs;
+        dial.ClearScPad1Click();
+        state.ResumeTiming();
+    }
+    state.counters["pad_lines"] = static_cast<double>(padLines) / static_cast<double>(std::max(runs, 1LL));
+}
+
 // The dial of the first scene, as the user has it after a drag: a transit chart selected, the
 // event list hidden, so that each listing writes the chart's bodies on its points to the pad.
 void BM_FindDensePoint(benchmark::State& state) {
     Scene& s = scene();
-    long long padLines = 0, runs = 0;
-    for (auto _ : state) {
-        const int before = s.dial->Memo1->blockCount();
-        s.dial->Finddensepoint1Click();
-        QApplication::processEvents();
-        state.PauseTiming();
-        padLines += s.dial->Memo1->blockCount() - before;
-        ++runs;
-        s.dial->ClearScPad1Click();
-        state.ResumeTiming();
-    }
+    timeCommand(state, *s.dial, &TMDIChild::Finddensepoint1Click);
     state.counters["max_count"] = s.dial->state().Npoint;
-    state.counters["pad_lines"] = static_cast<double>(padLines) / static_cast<double>(runs);
 }
 BENCHMARK(BM_FindDensePoint)->Unit(benchmark::kMillisecond);
 
@@ -120,20 +127,9 @@ std::unique_ptr<EventScene> eventScene;
 void BM_EntireEventList(benchmark::State& state) {
     if (!eventScene) eventScene = std::make_unique<EventScene>();
     EventScene& s = *eventScene;
-    long long padLines = 0, runs = 0;
-    for (auto _ : state) {
-        const int before = s.dial->Memo1->blockCount();
-        s.dial->Entireeventlist1Click();
-        QApplication::processEvents();
-        state.PauseTiming();
-        padLines += s.dial->Memo1->blockCount() - before;
-        ++runs;
-        s.dial->ClearScPad1Click();
-        state.ResumeTiming();
-    }
+    timeCommand(state, *s.dial, &TMDIChild::Entireeventlist1Click);
     state.counters["events"] = s.events;
     state.counters["daily_lines"] = s.dial->state().TEphemeris.count();
-    state.counters["pad_lines"] = static_cast<double>(padLines) / static_cast<double>(runs);
 }
 BENCHMARK(BM_EntireEventList)->Unit(benchmark::kMillisecond);
 

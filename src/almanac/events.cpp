@@ -90,6 +90,8 @@ public:
     std::vector<Event> run(double fromJd, double toJd, const RunControl& control) {
         const double start = fromJd - kMargin, end = toJd + kMargin;
         const long long steps = std::max(1LL, static_cast<long long>(std::ceil((end - start) / kStep)));
+        // Both ends first: dates the ephemeris cannot serve are refused before a long search.
+        sample(end);
         std::vector<Motion> before = sample(start), after;
         for (long long i = 1; i <= steps; ++i) {
             if (i % 64 == 1) {

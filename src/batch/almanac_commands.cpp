@@ -64,20 +64,23 @@ UsageError outsideEphemeris(const almanac::SkyError& e) {
                       e.what() + ")"};
 }
 
-// Refuses a range the ephemeris cannot serve before a long search starts: its first and last
-// days are tried first.
-void checkEnds(const Range& r, int zoneMinutes) {
-    for (const almanac::Date& day : {r.from, r.to}) {
-        try {
-            almanac::writeDailyPositions({day, day, 0, zoneMinutes}, [](std::string_view) {});
-        } catch (const almanac::SkyError& e) {
-            throw outsideEphemeris(e);
-        }
-    }
-}
-
 void noteFallback(std::ostream& err) {
     if (auto note = almanac::takeFallbackNote()) err << "zeva-batch: note: " << *note << '\n';
+}
+
+// Prints the file the almanac computes, or refuses dates it cannot serve; then the note of a
+// fallback to the built-in theory, once.
+template <class Compute>
+int printComputed(std::ostream& out, std::ostream& err, Compute compute) {
+    ui::Lines lines;
+    try {
+        lines = compute();
+    } catch (const almanac::SkyError& e) {
+        throw outsideEphemeris(e);
+    }
+    writeLines(out, lines);
+    noteFallback(err);
+    return 0;
 }
 
 }  // namespace
@@ -104,16 +107,7 @@ int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
     const Range r = range(options);
     const almanac::EventRequest request{r.from, r.to, zone(options, false)};
-    checkEnds(r, request.zoneMinutes);
-    ui::Lines lines;
-    try {
-        lines = almanac::lunationFile(request);
-    } catch (const almanac::SkyError& e) {
-        throw outsideEphemeris(e);
-    }
-    writeLines(out, lines);
-    noteFallback(err);
-    return 0;
+    return printComputed(out, err, [&] { return almanac::lunationFile(request); });
 }
 
 int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -130,16 +124,7 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
                              "Saturn, Uranus, Neptune, Pluto, Node: " + list};
         bodies = *parsed;
     }
-    checkEnds(r, request.zoneMinutes);
-    ui::Lines lines;
-    try {
-        lines = almanac::aspectFile(request, bodies);
-    } catch (const almanac::SkyError& e) {
-        throw outsideEphemeris(e);
-    }
-    writeLines(out, lines);
-    noteFallback(err);
-    return 0;
+    return printComputed(out, err, [&] { return almanac::aspectFile(request, bodies); });
 }
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -159,15 +144,7 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                "positive)");
     request.longitude = degrees(options, "--lon", 180,
                                 "longitude in decimal degrees from -180 to 180 (east positive)");
-    ui::Lines lines;
-    try {
-        lines = almanac::chartFile(request);
-    } catch (const almanac::SkyError& e) {
-        throw outsideEphemeris(e);
-    }
-    writeLines(out, lines);
-    noteFallback(err);
-    return 0;
+    return printComputed(out, err, [&] { return almanac::chartFile(request); });
 }
 
 }  // namespace batch

@@ -668,11 +668,7 @@ void TMDIChild::Close1Click() { savePad(); }
 bool TMDIChild::savePad() {
     ui::FileDialog dialog;
     dialog.title = "Save Planetary Pictures";
-    const std::optional<std::string> name = platform_.saveFile(dialog);
-    if (!name) return false;
-    padLines().saveToFile(*name);
-    ui::markMemoSaved(*Memo1);
-    return true;
+    return ui::saveMemoAs(platform_, *Memo1, dialog);
 }
 
 bool TMDIChild::confirmClose() {
@@ -699,11 +695,7 @@ void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::si
     Memo1->appendPlainText(shown.join(QChar('\n')));
 }
 
-ui::Lines TMDIChild::padLines() const {
-    ui::Lines lines;
-    for (const QString& line : ui::memoLines(*Memo1)) lines.add(ui::fromShown(line));
-    return lines;
-}
+ui::Lines TMDIChild::padLines() const { return ui::memoByteLines(*Memo1); }
 
 void TMDIChild::setPadLines(const ui::Lines& lines) {
     QStringList shown;

@@ -306,14 +306,9 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         dialog.title = "Save Witte's Formulae";
         dialog.filter = "Text files|*.txt";
         dialog.defaultExt = "txt";
-        const std::optional<std::string> name = platform_.saveFile(dialog);
-        if (!name) return false;
-        Witte->memoLines().saveToFile(*name);
-        Witte->markMemoSaved();
-        return true;
+        return ui::saveMemoAs(platform_, *Witte->Memo1, dialog);
     };
-    if (Witte->memoModified() &&
-        !ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
+    if (!ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
         e->ignore();
         return;
     }

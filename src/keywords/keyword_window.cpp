@@ -201,13 +201,7 @@ bool Tkw::saveMemo() {
     dialog.title = "Save Keyword Combinations";
     dialog.filter = "Text files|*.txt";
     dialog.defaultExt = "txt";
-    const std::optional<std::string> name = platform_.saveFile(dialog);
-    if (!name) return false;
-    ui::Lines lines;
-    for (const QString& line : ui::memoLines(*Memo1)) lines.add(ui::fromShown(line));
-    lines.saveToFile(*name);
-    ui::markMemoSaved(*Memo1);
-    return true;
+    return ui::saveMemoAs(platform_, *Memo1, dialog);
 }
 
 bool Tkw::confirmClose() {

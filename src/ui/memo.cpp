@@ -19,6 +19,20 @@ QStringList memoLines(const QPlainTextEdit& memo) {
     return lines;
 }
 
+Lines memoByteLines(const QPlainTextEdit& memo) {
+    Lines lines;
+    for (const QString& line : memoLines(memo)) lines.add(fromShown(line));
+    return lines;
+}
+
+bool saveMemoAs(Platform& platform, QPlainTextEdit& memo, const FileDialog& dialog) {
+    const std::optional<std::string> name = platform.saveFile(dialog);
+    if (!name) return false;
+    memoByteLines(memo).saveToFile(*name);
+    markMemoSaved(memo);
+    return true;
+}
+
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
     QTextDocument* doc = memo.document();
     if (doc->isEmpty() && text.isEmpty()) return;

@@ -6,13 +6,21 @@
 #include <functional>
 #include <string>
 
+#include "ui/lines.h"
+
 class QPlainTextEdit;
 
 namespace ui {
 
 class Platform;
+struct FileDialog;
 
 QStringList memoLines(const QPlainTextEdit& memo);
+// The same lines as the bytes a file of them holds.
+Lines memoByteLines(const QPlainTextEdit& memo);
+// The save dialog, then the memo's lines into the file chosen; the memo counts as saved. False
+// when the dialog is cancelled; a failed save raises ui::Error.
+bool saveMemoAs(Platform& platform, QPlainTextEdit& memo, const FileDialog& dialog);
 
 // Replaces the whole text in one edit that Ctrl+Z undoes; lines joined by line ends.
 void replaceMemo(QPlainTextEdit& memo, const QString& text);

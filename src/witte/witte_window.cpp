@@ -319,11 +319,7 @@ bool TWitte::memoModified() const { return ui::memoModified(*Memo1); }
 
 void TWitte::markMemoSaved() { ui::markMemoSaved(*Memo1); }
 
-ui::Lines TWitte::memoLines() const {
-    ui::Lines lines;
-    for (const QString& line : ui::memoLines(*Memo1)) lines.add(ui::fromShown(line));
-    return lines;
-}
+ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
