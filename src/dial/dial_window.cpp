@@ -498,17 +498,9 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 // ---------------------------------------------------------------- creation and loading
 
 ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
-    ui::Lines lines;
-    try {
-        lines.loadFromFile(name);
-    } catch (const ui::Error& e) {
-        // A line too long stops the reading: the midpoint list shows the lines before it, and
-        // the dial keeps what it had. A file that cannot be opened changes neither.
-        if (std::string_view(e.what()) == ui::kLineTooLong) ListBox2Items->setLines(lines);
-        throw;
-    }
-    ListBox2Items->setLines(lines);
-    return lines;
+    // On a failure the list shows what the model's load leaves, and the dial keeps what it had.
+    ListBox2Items->loadFromFile(name);
+    return ListBox2Items->lines();  // the same bytes, shared, not a copy
 }
 
 void TMDIChild::FormCreate() {
