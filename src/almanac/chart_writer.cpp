@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "almanac/sky.h"
+#include "almanac/zones.h"
 #include "dial/midpoint_writer.h"
 #include "zodiac/zodiac.h"
 
@@ -44,17 +45,43 @@ std::string placeText(double latitude, double longitude) {
     return text;
 }
 
+double requestJulianDay(const ChartRequest& request) {
+    if (request.offsetSeconds)
+        return julianDay(request.date, request.minuteOfDay - *request.offsetSeconds / 60.0, 0);
+    return julianDay(request.date, request.minuteOfDay, request.zoneMinutes);
+}
+
+std::string momentLine(const ChartRequest& request) {
+    const LocalMinute ut = localMinute(requestJulianDay(request), 0);
+    std::string zone;
+    if (request.offsetSeconds) {
+        zone = offsetText(*request.offsetSeconds);
+        if (request.placeMeanTime)
+            zone += " local mean time of the place";
+        else if (!request.zoneAbbreviation.empty())
+            zone += " " + request.zoneAbbreviation;
+        if (!request.zoneName.empty()) zone += " " + request.zoneName;
+    } else {
+        zone = zoneText(request.zoneMinutes);
+    }
+    return longDate(request.date) + ", " + clockText(request.minuteOfDay) + " at " + zone + " (" +
+           isoDate(dateOfDay(ut.day)) + " " + clockText(ut.minuteOfDay) + " UT)";
+}
+
+std::string placeLine(const ChartRequest& request) {
+    std::string line = "Place ";
+    if (!request.placeName.empty()) line += request.placeName + ", ";
+    return line + placeText(request.latitude, request.longitude);
+}
+
 ui::Lines chartFile(const ChartRequest& request) {
-    const double jd = julianDay(request.date, request.minuteOfDay, request.zoneMinutes);
+    const double jd = requestJulianDay(request);
     const Angles a = angles(jd, request.latitude, request.longitude);
-    const LocalMinute ut = localMinute(jd, 0);
 
     ui::Lines lines;
     lines.add(request.name);
-    lines.add(longDate(request.date) + ", " + clockText(request.minuteOfDay) + " at " +
-              zoneText(request.zoneMinutes) + " (" + isoDate(dateOfDay(ut.day)) + " " +
-              clockText(ut.minuteOfDay) + " UT)");
-    lines.add("Place " + placeText(request.latitude, request.longitude));
+    lines.add(momentLine(request));
+    lines.add(placeLine(request));
     for (int p = 1; p <= 11; ++p) {
         const double lon = longitude(static_cast<Body>(p), jd);
         if (p == 1)

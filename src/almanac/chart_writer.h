@@ -3,6 +3,7 @@
 // of the Sun's line ("Asc : 21Pis16") and the Midheaven on the Pluto line ("Mid : 12Sag48").
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "almanac/calendar.h"
@@ -17,7 +18,21 @@ struct ChartRequest {
     int zoneMinutes = 0;   // east of UT
     double latitude = 0;   // north positive, -90 < latitude < 90
     double longitude = 0;  // east positive, -180 to 180
+    // A named zone's offset at the moment, in seconds east of UT; it stands for zoneMinutes.
+    std::optional<int> offsetSeconds;
+    std::string zoneName;          // "Europe/Berlin"; empty for a fixed offset
+    std::string zoneAbbreviation;  // "CET"
+    bool placeMeanTime = false;    // the offset is the place's local mean time
+    std::string placeName;         // "Hamburg, Germany"; empty when only coordinates are known
 };
+
+// The Julian day (UT) of the request's moment.
+double requestJulianDay(const ChartRequest& request);
+// The chart's second and third lines: the moment with its offset, zone and UT moment
+// ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)"), and the place
+// ("Place Hamburg, Germany, 53.5507 N, 9.9930 E").
+std::string momentLine(const ChartRequest& request);
+std::string placeLine(const ChartRequest& request);
 
 // "52.5200 N, 13.4050 E": the place as the chart's third line gives it.
 std::string placeText(double latitude, double longitude);

@@ -1,0 +1,124 @@
+#include "almanac/zones.h"
+
+#include <date/tz.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include "almanac/zone_rules_tail.h"
+
+namespace almanac {
+
+namespace {
+
+const date::time_zone* findZone(std::string_view name) {
+    if (name.empty()) return nullptr;
+    try {
+        return date::locate_zone(name);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+// The rule at the end of the zone's data file ("" when there is none), read once a zone.
+std::string tailRule(const std::string& zone) {
+    static std::mutex lock;
+    static std::map<std::string, std::string> rules;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto it = rules.find(zone);
+    if (it != rules.end()) return it->second;
+    std::string rule;
+    // Only names the data itself knows get here, so the name is a path below the data folder.
+    std::ifstream file("/usr/share/zoneinfo/" + zone, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (bytes.size() > 2 && bytes.back() == '\n') {
+        const std::size_t start = bytes.rfind('\n', bytes.size() - 2);
+        if (start != std::string::npos) rule = bytes.substr(start + 1, bytes.size() - start - 2);
+    }
+    rules.emplace(zone, rule);
+    return rule;
+}
+
+ZoneOffset offsetOf(const date::sys_info& info) {
+    return {static_cast<int>(info.offset.count()), info.abbrev, false};
+}
+
+}  // namespace
+
+bool isZoneName(std::string_view name) { return findZone(name) != nullptr; }
+
+const std::vector<std::string>& zoneNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        try {
+            for (const date::time_zone& zone : date::get_tzdb().zones)
+                all.emplace_back(zone.name());
+        } catch (const std::exception&) {
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        return all;
+    }();
+    return names;
+}
+
+int meanTimeSeconds(double longitude) {
+    return static_cast<int>(std::lround(longitude * 240.0));
+}
+
+LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDay,
+                         double longitude) {
+    const date::time_zone* tz = findZone(zone);
+    if (!tz) throw ZoneError("Unknown time zone \"" + std::string(zone) + "\"");
+    const date::local_days day{date::year{date.year} / date.month / date.day};
+    const date::local_seconds moment = day + std::chrono::seconds{secondOfDay};
+    const date::local_info info = tz->get_info(moment);
+
+    LocalOffsets offsets;
+    offsets.kind = info.result == date::local_info::nonexistent ? LocalOffsets::Kind::skipped
+                   : info.result == date::local_info::ambiguous ? LocalOffsets::Kind::repeated
+                                                                : LocalOffsets::Kind::unique;
+    offsets.first = offsetOf(info.first);
+    offsets.second = offsetOf(info.second);
+
+    // Past the last change the data lists (2037), the rule the data ends with governs.
+    const date::sys_seconds listedEnd = date::sys_days{date::year{2100} / 1 / 1};
+    if (offsets.kind == LocalOffsets::Kind::unique && info.first.end > listedEnd) {
+        const std::string rule = tailRule(tz->name());
+        if (!rule.empty()) {
+            if (auto tail = tailOffsets(rule, moment.time_since_epoch().count())) {
+                offsets.kind = static_cast<LocalOffsets::Kind>(tail->kind);
+                offsets.first = {tail->firstSeconds, tail->firstAbbreviation, false};
+                offsets.second = {tail->secondSeconds, tail->secondAbbreviation, false};
+            }
+        }
+    }
+
+    for (ZoneOffset* offset : {&offsets.first, &offsets.second}) {
+        if (offset->abbreviation == "LMT") {
+            offset->seconds = meanTimeSeconds(longitude);
+            offset->placeMeanTime = true;
+        }
+    }
+    return offsets;
+}
+
+std::string offsetText(int seconds) {
+    const int magnitude = std::abs(seconds);
+    char text[24];
+    if (magnitude % 60)
+        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", seconds < 0 ? '-' : '+',
+                      magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
+    else
+        std::snprintf(text, sizeof text, "%c%02d:%02d", seconds < 0 ? '-' : '+', magnitude / 3600,
+                      magnitude / 60 % 60);
+    return text;
+}
+
+}  // namespace almanac
