@@ -1,9 +1,11 @@
 #include "batch/almanac_commands.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "almanac/atlas.h"
 #include "almanac/calendar.h"
 #include "almanac/chart_writer.h"
 #include "almanac/daily_file.h"
@@ -26,6 +28,16 @@ int clock(const Options& options, const std::string& option, const char* byDefau
     const std::string text = options.has(option) ? options.values.at(option) : byDefault;
     if (auto t = almanac::parseClock(text)) return *t;
     throw UsageError{option + ": not a time HH:MM from 00:00 to 23:59: " + text};
+}
+
+// A fixed offset ("+01:00", "UT"); none for anything else. A name the time zone data does not
+// know either is a usage error.
+std::optional<int> fixedZone(const std::string& text) {
+    if (text == "UT") return 0;
+    if (auto z = almanac::parseZone(text)) return *z;
+    if (almanac::isZoneName(text)) return std::nullopt;
+    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM (at most 14:00), UT, nor a "
+                     "time zone such as Europe/Berlin: " + text};
 }
 
 int zone(const Options& options, bool required) {
@@ -129,8 +141,22 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(
-        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon"}, {});
+        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon", "--place", "--pick"},
+        {});
     almanac::ChartRequest request;
+    // The atlas's best match gives coordinates and a zone; --lat, --lon and --zone win over it.
+    std::optional<almanac::Place> place;
+    if (options.has("--place")) {
+        const std::string& text = options.values.at("--place");
+        const auto found = almanac::townAtlas().search(text, 1);
+        if (found.empty()) throw UsageError{"--place: no town of the atlas matches " + text};
+        place = found.front();
+        err << "zeva-batch: note: --place " << text << " is " << place->name << ", "
+            << (place->region.empty() ? "" : place->region + ", ") << place->country << ", "
+            << almanac::placeText(place->latitude, place->longitude) << ", " << place->zone
+            << '\n';
+        request.placeName = almanac::placeLabel(*place);
+    }
     request.name = options.required("--name");
     for (unsigned char c : request.name)
         if (c < 0x20 || c == 0x7f)
@@ -138,12 +164,33 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     request.date = date(options, "--date");
     options.required("--time");
     request.minuteOfDay = clock(options, "--time", "");
-    request.zoneMinutes = zone(options, true);
-    request.latitude = degrees(options, "--lat", 90,
-                               "latitude in decimal degrees above -90 and below 90 (north "
-                               "positive)");
-    request.longitude = degrees(options, "--lon", 180,
-                                "longitude in decimal degrees from -180 to 180 (east positive)");
+    request.latitude = place && !options.has("--lat")
+                           ? place->latitude
+                           : degrees(options, "--lat", 90,
+                                     "latitude in decimal degrees above -90 and below 90 (north "
+                                     "positive)");
+    request.longitude = place && !options.has("--lon")
+                            ? place->longitude
+                            : degrees(options, "--lon", 180,
+                                      "longitude in decimal degrees from -180 to 180 (east "
+                                      "positive)");
+    const std::string zoneText =
+        place && !options.has("--zone") ? place->zone : options.required("--zone");
+    if (auto fixed = fixedZone(zoneText)) {
+        request.zoneMinutes = *fixed;
+    } else {
+        std::optional<int> pick;
+        if (options.has("--pick")) {
+            const std::string& which = options.values.at("--pick");
+            if (which != "earlier" && which != "later")
+                throw UsageError{"--pick: earlier or later, not " + which};
+            pick = which == "later" ? 1 : 0;
+        }
+        const almanac::LocalOffsets offsets = almanac::applyZone(request, zoneText, pick);
+        if (!request.offsetSeconds)
+            throw UsageError{almanac::doubtText(request, offsets) +
+                             " Give --pick earlier or --pick later for the offset meant."};
+    }
     return printComputed(out, err, [&] { return almanac::chartFile(request); });
 }
 

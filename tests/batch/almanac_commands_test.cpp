@@ -99,6 +99,37 @@ TEST(AlmanacCommands, ChartFeedsTheMidpointWriter) {
     EXPECT_NE(std::string::npos, m.out.find(" Asc"));
 }
 
+// A town of the atlas gives the coordinates and the zone, whose offset comes from its history;
+// the town chosen is noted on standard error.
+TEST(AlmanacCommands, ChartOfATownInItsZone) {
+    Result r = run({"chart", "--name", "H", "--date", "1950-05-01", "--time", "11:15", "--place",
+                    "Hamburg"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> chart = lines(r.out);
+    ASSERT_EQ(14u, chart.size());
+    EXPECT_EQ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)", chart[1]);
+    EXPECT_EQ("Place Hamburg, Germany, 53.5507 N, 9.9930 E", chart[2]);
+    EXPECT_NE(std::string::npos, r.err.find("Hamburg, Free and Hanseatic City of Hamburg, Germany, "
+                                            "53.5507 N, 9.9930 E, Europe/Berlin"))
+        << r.err;
+
+    // A named zone with coordinates typed; a repeated hour with the offset picked.
+    r = run({"chart", "--name", "NY", "--date", "1950-07-01", "--time", "12:00", "--zone",
+             "America/New_York", "--lat", "40.7", "--lon", "-74"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1 July 1950, 12:00 at -04:00 EDT America/New_York (1950-07-01 16:00 UT)",
+              lines(r.out)[1]);
+    r = run({"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place",
+             "Hamburg", "--pick", "later"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("27 October 2024, 02:30 at +01:00 CET Europe/Berlin (2024-10-27 01:30 UT)",
+              lines(r.out)[1]);
+    r = run({"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--zone", "UT",
+             "--lat", "1", "--lon", "2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("27 October 2024, 02:30 at +00:00 (2024-10-27 02:30 UT)", lines(r.out)[1]);
+}
+
 TEST(AlmanacCommands, BadInputIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
@@ -138,6 +169,18 @@ TEST(AlmanacCommands, BadInputIsAUsageError) {
         {{"chart", "--name", "two\nlines", "--date", "1982-05-07", "--time", "11:17", "--zone",
           "+00:00", "--lat", "42", "--lon", "0"},
          "--name"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone",
+          "Europe/Hamburg", "--lat", "42", "--lon", "0"},
+         "--zone"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--place", "Xqzwvt"},
+         "--place"},
+        {{"chart", "--name", "x", "--date", "2024-03-31", "--time", "02:30", "--place", "Hamburg"},
+         "did not exist in Europe/Berlin"},
+        {{"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place", "Hamburg"},
+         "happened twice"},
+        {{"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place", "Hamburg",
+          "--pick", "both"},
+         "--pick"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);
