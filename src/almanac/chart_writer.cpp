@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "almanac/sky.h"
-#include "almanac/zones.h"
 #include "dial/midpoint_writer.h"
 #include "zodiac/zodiac.h"
 
@@ -45,7 +44,37 @@ std::string placeText(double latitude, double longitude) {
     return text;
 }
 
+LocalOffsets applyZone(ChartRequest& request, std::string_view zone, std::optional<int> pick) {
+    const LocalOffsets offsets =
+        zoneOffsets(zone, request.date, request.minuteOfDay * 60, request.longitude);
+    request.zoneName = std::string(zone);
+    request.offsetSeconds.reset();
+    const ZoneOffset* chosen = &offsets.first;
+    if (offsets.kind != LocalOffsets::Kind::unique) {
+        if (!pick) return offsets;
+        if (*pick == 1) chosen = &offsets.second;
+    }
+    request.offsetSeconds = chosen->seconds;
+    request.zoneAbbreviation = chosen->abbreviation;
+    request.placeMeanTime = chosen->placeMeanTime;
+    return offsets;
+}
+
+std::string doubtText(const ChartRequest& request, const LocalOffsets& offsets) {
+    if (offsets.kind == LocalOffsets::Kind::unique) return {};
+    auto offset = [](const ZoneOffset& o) { return offsetText(o.seconds) + " " + o.abbreviation; };
+    const std::string when = clockText(request.minuteOfDay) + " on " + longDate(request.date);
+    if (offsets.kind == LocalOffsets::Kind::skipped)
+        return "The local time " + when + " did not exist in " + request.zoneName +
+               ": the clocks were put forward from " + offset(offsets.first) + " to " +
+               offset(offsets.second) + ".";
+    return "The local time " + when + " happened twice in " + request.zoneName +
+           ": first at " + offset(offsets.first) + ", then again at " + offset(offsets.second) +
+           " after the clocks were put back.";
+}
+
 double requestJulianDay(const ChartRequest& request) {
+    if (request.utJulianDay) return *request.utJulianDay;
     if (request.offsetSeconds)
         return julianDay(request.date, request.minuteOfDay - *request.offsetSeconds / 60.0, 0);
     return julianDay(request.date, request.minuteOfDay, request.zoneMinutes);

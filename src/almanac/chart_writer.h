@@ -5,8 +5,10 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "almanac/calendar.h"
+#include "almanac/zones.h"
 #include "ui/lines.h"
 
 namespace almanac {
@@ -24,7 +26,18 @@ struct ChartRequest {
     std::string zoneAbbreviation;  // "CET"
     bool placeMeanTime = false;    // the offset is the place's local mean time
     std::string placeName;         // "Hamburg, Germany"; empty when only coordinates are known
+    // The moment in UT, where it is known to the second (an imported chart's Julian day): it
+    // wins over the local time and offset.
+    std::optional<double> utJulianDay;
 };
+
+// Gives the request the offset of the named zone at its local date, time and longitude. A local
+// time the clocks skipped or repeated takes the offset pick names (0 the first, 1 the second of
+// LocalOffsets); without a pick the request keeps no offset. Raises ZoneError for an unknown
+// zone. Returns the offsets found.
+LocalOffsets applyZone(ChartRequest& request, std::string_view zone, std::optional<int> pick);
+// What to tell the user of a skipped or repeated local time of the request ("" for one offset).
+std::string doubtText(const ChartRequest& request, const LocalOffsets& offsets);
 
 // The Julian day (UT) of the request's moment.
 double requestJulianDay(const ChartRequest& request);

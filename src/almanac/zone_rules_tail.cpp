@@ -19,6 +19,15 @@ std::optional<TailOffsets> tailOffsets(const std::string& rule, long long localS
         offsets.firstAbbreviation = info.first.abbrev;
         offsets.secondSeconds = static_cast<int>(info.second.offset.count());
         offsets.secondAbbreviation = info.second.abbrev;
+        // A rule without summer time leaves save unset.
+        auto save = [&](const date::sys_info& i) {
+            if (rule.find(',') == std::string::npos) return 0;
+            const long s = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::seconds>(i.save).count());
+            return s > 0 && s <= 3 * 3600 ? static_cast<int>(s) : 0;
+        };
+        offsets.firstSave = save(info.first);
+        offsets.secondSave = save(info.second);
         return offsets;
     } catch (const std::exception&) {
         return std::nullopt;

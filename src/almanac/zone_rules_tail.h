@@ -12,6 +12,7 @@ namespace almanac {
 struct TailOffsets {
     int kind = 0;  // 0 one offset, 1 skipped, 2 repeated (as LocalOffsets::Kind)
     int firstSeconds = 0, secondSeconds = 0;
+    int firstSave = 0, secondSave = 0;  // summer time, in seconds
     std::string firstAbbreviation, secondAbbreviation;
 };
 

@@ -45,8 +45,23 @@ std::string tailRule(const std::string& zone) {
     return rule;
 }
 
-ZoneOffset offsetOf(const date::sys_info& info) {
-    return {static_cast<int>(info.offset.count()), info.abbrev, false};
+// The summer time part of an offset. Read from the system's files, the data says only whether
+// a period is summer time (its save is then a token minute), so the amount is the offset less
+// that of the last period of standard time before it.
+int daylightOf(const date::time_zone& tz, const date::sys_info& info) {
+    const long save = static_cast<long>(info.save.count());
+    if (save <= 0 || save > 180) return 0;
+    date::sys_info before = info;
+    for (int step = 0; step < 8 && before.begin > date::sys_days{date::year{1800} / 1 / 1}; ++step) {
+        before = tz.get_info(before.begin - std::chrono::seconds{1});
+        const long s = static_cast<long>(before.save.count());
+        if (s <= 0 || s > 180) return static_cast<int>((info.offset - before.offset).count());
+    }
+    return 3600;
+}
+
+ZoneOffset offsetOf(const date::time_zone& tz, const date::sys_info& info) {
+    return {static_cast<int>(info.offset.count()), info.abbrev, false, daylightOf(tz, info)};
 }
 
 }  // namespace
@@ -84,8 +99,8 @@ LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDa
     offsets.kind = info.result == date::local_info::nonexistent ? LocalOffsets::Kind::skipped
                    : info.result == date::local_info::ambiguous ? LocalOffsets::Kind::repeated
                                                                 : LocalOffsets::Kind::unique;
-    offsets.first = offsetOf(info.first);
-    offsets.second = offsetOf(info.second);
+    offsets.first = offsetOf(*tz, info.first);
+    offsets.second = offsetOf(*tz, info.second);
 
     // Past the last change the data lists (2037), the rule the data ends with governs.
     const date::sys_seconds listedEnd = date::sys_days{date::year{2100} / 1 / 1};
@@ -94,8 +109,10 @@ LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDa
         if (!rule.empty()) {
             if (auto tail = tailOffsets(rule, moment.time_since_epoch().count())) {
                 offsets.kind = static_cast<LocalOffsets::Kind>(tail->kind);
-                offsets.first = {tail->firstSeconds, tail->firstAbbreviation, false};
-                offsets.second = {tail->secondSeconds, tail->secondAbbreviation, false};
+                offsets.first = {tail->firstSeconds, tail->firstAbbreviation, false,
+                                 tail->firstSave};
+                offsets.second = {tail->secondSeconds, tail->secondAbbreviation, false,
+                                  tail->secondSave};
             }
         }
     }
@@ -104,6 +121,7 @@ LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDa
         if (offset->abbreviation == "LMT") {
             offset->seconds = meanTimeSeconds(longitude);
             offset->placeMeanTime = true;
+            offset->daylightSeconds = 0;
         }
     }
     return offsets;

@@ -23,6 +23,7 @@ struct ZoneOffset {
     int seconds = 0;             // east of UT
     std::string abbreviation;    // "CET", "CEMT", "+0545"; "LMT" for local mean time
     bool placeMeanTime = false;  // the place's own local mean time (4 minutes a degree)
+    int daylightSeconds = 0;     // the part of seconds that is summer time
 };
 
 struct LocalOffsets {

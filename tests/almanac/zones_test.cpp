@@ -51,6 +51,11 @@ TEST(Zones, KnownHistoricalOffsets) {
         EXPECT_EQ(c.abbreviation, got.first.abbreviation);
         EXPECT_EQ(c.placeMeanTime, got.first.placeMeanTime);
     }
+    // How much of an offset is summer time.
+    EXPECT_EQ(7200, zoneOffsets("Europe/Berlin", {1945, 6, 1}, 43200, 13.4).first.daylightSeconds);
+    EXPECT_EQ(3600, zoneOffsets("Europe/London", {1941, 1, 15}, 43200, 0).first.daylightSeconds);
+    EXPECT_EQ(0, zoneOffsets("Asia/Kathmandu", {2000, 1, 1}, 43200, 85).first.daylightSeconds);
+    EXPECT_EQ(3600, zoneOffsets("Europe/Berlin", {2050, 7, 1}, 43200, 13.4).first.daylightSeconds);
 }
 
 TEST(Zones, SkippedAndRepeatedTimesAreReportedWithBothOffsets) {
