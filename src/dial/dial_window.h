@@ -132,6 +132,8 @@ public:
 
     // --- progressed chart and progressed hits
     void Loadprogressedchartdata1Click();
+    // The progressed chart from a file chosen elsewhere (the chart library), whatever its name.
+    void loadProgressedFile(const std::string& name);
     void AllProgressedplanets1Click();
     void Sun3Click();
     void Moon3Click();

@@ -150,6 +150,9 @@ void TMainForm::createSpeedBar() {
     SpeedButton9 = addSpeedButton(QStringLiteral("WF"),
                                   QStringLiteral("Generate Witte's Formulae (A+B-C)"),
                                   &TMainForm::SpeedButton9Click);
+    ChartsButton = addSpeedButton(QStringLiteral("Charts"),
+                                  QStringLiteral("Open the chart library"),
+                                  &TMainForm::ChartsButtonClick);
     SpeedButton3 = addSpeedButton(QStringLiteral("Pad"),
                                   QStringLiteral("Delete the contents of the scratch pad"),
                                   &TMainForm::SpeedButton3Click);
@@ -193,6 +196,10 @@ void TMainForm::createMenus() {
     MakeFilesItem = item(File1, QStringLiteral("Make &ephemeris files..."),
                          QStringLiteral("Compute daily positions, new and full moons and aspects"),
                          &TMainForm::MakeFilesItemClick);
+    ChartsItem = item(File1, QStringLiteral("&Charts..."),
+                      QStringLiteral("The chart library: open, load, rename, delete, import and "
+                                     "export charts"),
+                      &TMainForm::ChartsItemClick);
     FileCloseItem = item(File1, QStringLiteral("&Close"), QStringLiteral("Close current file"),
                          &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
     Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,

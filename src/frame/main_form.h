@@ -29,6 +29,9 @@ class TWitte;
 namespace picture {
 class DialPictureDock;
 }
+namespace library {
+class ChartLibraryWindow;
+}
 
 class TMainForm : public QMainWindow, public ui::FrameSeam {
 public:
@@ -48,6 +51,13 @@ public:
     Tkw* openKeywordWindow() override;
     TEph* openEphemerisViewer() override;
     TEph* activeViewer() const;         // the active child when it is an ephemeris viewer
+    // The chart library's seam (frame_library.cpp).
+    void openDialOnChart(const std::string& midpointFile, const std::string& chartFile) override;
+    void loadTransitChart(const std::string& chartFile) override;
+    void loadProgressedChart(const std::string& chartFile) override;
+    void loadNatalChart(const std::string& chartFile) override;
+    QWidget* openChartLibrary() override;
+    library::ChartLibraryWindow* chartLibraryWindow() const;
     QMdiArea* mdiArea() const { return ClientArea; }
 
     // --- commands
@@ -79,6 +89,8 @@ public:
     void SpeedButton5Click();  // the event list toggle
     void NewChartItemClick();
     void MakeFilesItemClick();
+    void ChartsItemClick();    // "&Charts...": the chart library
+    void ChartsButtonClick() { ChartsItemClick(); }
     void SpeedButton9Click();  // "WF"
     void menWitteClick();
     void SpeedButton3Click();  // "Pad"
@@ -108,6 +120,7 @@ public:
     QToolButton* SpeedButton4 = nullptr;  // print
     QToolButton* SpeedButton5 = nullptr;  // the event list toggle
     QToolButton* SpeedButton6 = nullptr;  // exit
+    QToolButton* ChartsButton = nullptr;  // "Charts"
     QMdiArea* ClientArea = nullptr;
     QWidget* Panel3 = nullptr;  // banner
     QWidget* Panel1 = nullptr;  // status bar
@@ -119,6 +132,7 @@ public:
     QAction* menWitte = nullptr;
     QAction* NewChartItem = nullptr;   // "New &chart..."
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
+    QAction* ChartsItem = nullptr;     // "&Charts..."
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;
@@ -158,4 +172,5 @@ private:
     bool tearingDown_ = false;
     QPointer<QDialog> guide_;
     bool pictureSized_ = false;
+    QPointer<library::ChartLibraryWindow> chartLibrary_;
 };

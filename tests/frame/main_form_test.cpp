@@ -97,12 +97,14 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     EXPECT_EQ(f.SpeedButton8->text(), QStringLiteral("Eph"));
     EXPECT_EQ(f.SpeedButton9->text(), QStringLiteral("WF"));
     EXPECT_EQ(f.menWitte->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, Close, Print, Exit.
+    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, the chart library, Close,
+    // Print, Exit.
     QStringList dialItems;
     for (QAction* a : f.File1->actions())
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
-                                      "Make &ephemeris files...", "&Close", "&Print...", "E&xit"}));
+                                      "Make &ephemeris files...", "&Charts...", "&Close",
+                                      "&Print...", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

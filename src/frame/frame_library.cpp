@@ -1,0 +1,73 @@
+// The frame's side of the chart library: its window, and what the library asks of the dials and
+// the formula window.
+#include <QLabel>
+
+#include "dial/dial_window.h"
+#include "frame/main_form.h"
+#include "library/library_window.h"
+#include "ui/platform.h"
+#include "witte/witte_window.h"
+
+void TMainForm::ChartsItemClick() { openChartLibrary(); }
+
+QWidget* TMainForm::openChartLibrary() {
+    if (!chartLibrary_) {
+        chartLibrary_ = new library::ChartLibraryWindow(platform_, *this, this);
+        chartLibrary_->setAttribute(Qt::WA_DeleteOnClose);
+        chartLibrary_->setWindowIcon(windowIcon());
+    } else {
+        // Charts made or changed elsewhere since.
+        chartLibrary_->reload();
+    }
+    chartLibrary_->show();
+    chartLibrary_->raise();
+    chartLibrary_->activateWindow();
+    return chartLibrary_;
+}
+
+void TMainForm::openDialOnChart(const std::string& midpointFile, const std::string& chartFile) {
+    const int n = MDIChildCount();
+    if (n > Dial) {
+        platform_.message("No more Dials. Please!");
+        return;
+    }
+    TMDIChild* dial = CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1));
+    dial->Label2->setText(ui::showText(midpointFile));
+    dial->setCaption(ui::showText(midpointFile));
+    dial->appendPad("Chart file is : " + chartFile);
+    dial->appendPad("Midpoint data for :" + midpointFile);
+    dial->loadMidpointFile(midpointFile, 0);
+}
+
+void TMainForm::loadTransitChart(const std::string& chartFile) {
+    TMDIChild* dial = activeDial();
+    if (!dial) {
+        platform_.message("Please open a dial first: the transit chart is the active dial's.");
+        return;
+    }
+    dial::TTransit chart;
+    chart.loadFromFile(chartFile);  // a file that cannot be read leaves the chart loaded before
+    dial::DialState& s = *state_;
+    s.TChart = std::move(chart);
+    dial->appendPad(platform_.shortDate());
+    dial->appendPad("Transit file is : " + chartFile);
+    s.trFile = chartFile;
+    dial->Label6->setText(ui::showText(s.trFile + " "));
+    s.ChFileSelected = true;
+}
+
+void TMainForm::loadProgressedChart(const std::string& chartFile) {
+    TMDIChild* dial = activeDial();
+    if (!dial) {
+        platform_.message("Please open a dial first: the progressed chart is the active dial's.");
+        return;
+    }
+    dial->loadProgressedFile(chartFile);
+}
+
+void TMainForm::loadNatalChart(const std::string& chartFile) {
+    Witte->loadNatalFile(chartFile);
+    Witte->bringToFront();
+}
+
+library::ChartLibraryWindow* TMainForm::chartLibraryWindow() const { return chartLibrary_; }
