@@ -4,6 +4,7 @@
 #include "batch/batch_options.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
+#include "batch/library_commands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,6 +43,8 @@ constexpr const char* kUsage =
     "                            [--pick earlier|later]\n"
     "       zeva-batch formulas --natal CHF [--transit CHF] [--data-dir DIR]\n"
     "                           (--list | --at P | --hits all | --hits N)\n"
+    "       zeva-batch import FILE [--data-dir DIR]\n"
+    "       zeva-batch export [--out FILE] [--search TEXT] [--data-dir DIR]\n"
     "\n"
     "listing    prints the result list of the harmonic listing of a midpoint file at a dial\n"
     "           position; --pad prints the lines it adds to the scratch pad instead, --count\n"
@@ -80,7 +83,11 @@ constexpr const char* kUsage =
     "           1014 formulae A+B-C, --at the formulae on the whole degree P (0 to 360),\n"
     "           --hits all those on which a planet of the transit chart stands, --hits N\n"
     "           those of the planet of transit line N (4 Sun to 14 Node). The transit chart\n"
-    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n";
+    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n"
+    "import     keeps the charts of an exchange file (AAF: #A93 and #B93 lines) in the chart\n"
+    "           library, charts/ of the data folder, and names the entries it could not read.\n"
+    "export     prints the library's charts (those --search finds) as an exchange file, or\n"
+    "           writes it whole to --out.\n";
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -158,6 +165,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"aspects", aspectsCommand},
         {"chart", chartCommand},
         {"formulas", formulasCommand},
+        {"import", importCommand},
+        {"export", exportCommand},
     };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {

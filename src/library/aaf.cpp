@@ -1,6 +1,9 @@
 #include "library/aaf.h"
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -398,6 +401,19 @@ AafText writeAaf(const std::vector<ChartHeader>& charts) {
         ++out.written;
     }
     return out;
+}
+
+std::string readExchangeFile(const std::string& name) {
+    constexpr std::uintmax_t kMaxExchangeFile = 64ull << 20;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name, error)) throw ui::Error(ui::cannotOpenFile(name));
+    if (std::filesystem::file_size(name, error) > kMaxExchangeFile)
+        throw ui::Error(ui::fileTooLarge(name));
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw ui::Error(ui::cannotOpenFile(name));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::vector<std::string> addAll(ChartLibrary& library, const std::vector<ui::Lines>& charts) {

@@ -41,6 +41,10 @@ struct AafText {
 // The records of the charts, from their header lines.
 AafText writeAaf(const std::vector<ChartHeader>& charts);
 
+// The text of an exchange file: a regular file of at most 64 MiB, else ui::Error
+// ("Cannot open file", "File too large").
+std::string readExchangeFile(const std::string& name);
+
 // Keeps every chart in the library, or none: a chart that cannot be written takes back those
 // written before it and raises ui::Error. Returns their base names.
 std::vector<std::string> addAll(ChartLibrary& library, const std::vector<ui::Lines>& charts);

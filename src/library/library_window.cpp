@@ -27,21 +27,6 @@ namespace library {
 
 namespace {
 
-// An exchange file is text; a larger one is no exchange file.
-constexpr std::uintmax_t kMaxExchangeFile = 64ull << 20;
-
-std::string readExchangeFile(const std::string& name) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error)) throw ui::Error(ui::cannotOpenFile(name));
-    if (std::filesystem::file_size(name, error) > kMaxExchangeFile)
-        throw ui::Error(ui::fileTooLarge(name));
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw ui::Error(ui::cannotOpenFile(name));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The problems of an import or export, at most a screenful of them.
 std::string problemList(const std::vector<AafProblem>& problems) {
     std::string text;
