@@ -2,6 +2,7 @@
 
 #include <QDateEdit>
 #include <QDateTime>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -9,10 +10,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTimeEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "almanac/calendar.h"
 #include "almanac/dialog_fields.h"
+#include "almanac/place_fields.h"
+#include "almanac/zones.h"
 #include "almanac/sky.h"
 #include "dial/midpoint_writer.h"
 #include "ui/guard.h"
@@ -25,8 +29,10 @@ QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
 std::string quoted(const QLineEdit* edit) { return "\"" + edit->text().toStdString() + "\""; }
 
-// The zone of this computer now, as a starting value.
+// The zone of this computer, as a starting value: its name where the time zone data knows it.
 QString systemZone() {
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && isZoneName(id.toStdString())) return QString::fromLatin1(id);
     const int seconds = QDateTime::currentDateTime().offsetFromUtc();
     const int minutes = seconds / 60;
     return text(zoneText(parseZoneField(zoneText(minutes)) ? minutes : 0));
@@ -49,8 +55,8 @@ std::string fileBase(const std::string& name) {
 
 }  // namespace
 
-NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
-    : QDialog(parent), platform_(platform) {
+NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKeeper keep)
+    : QDialog(parent), platform_(platform), keep_(std::move(keep)) {
     setWindowTitle(QStringLiteral("New Chart"));
     NameEdit = new QLineEdit(this);
     NameEdit->setPlaceholderText(QStringLiteral("the person, event or moment"));
@@ -77,6 +83,9 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
     form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
+    Place = new PlaceFields(this, ZoneEdit, LatitudeEdit, LongitudeEdit);
+    Place->addPlaceRow(form, 3);
+    Place->addMomentRows(form);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -91,6 +100,14 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
             ZoneEdit->setText(text(zoneText(*zone)));
     });
     restoreFields();
+    // The moment the chart will be computed for, shown as the fields change.
+    const auto update = [this] { Place->showMoment(request()); };
+    for (QLineEdit* edit : {NameEdit, ZoneEdit, LatitudeEdit, LongitudeEdit, Place->PlaceEdit})
+        connect(edit, &QLineEdit::textChanged, this, update);
+    connect(DateEdit, &QDateEdit::dateChanged, this, update);
+    connect(TimeEdit, &QTimeEdit::timeChanged, this, update);
+    connect(Place->OffsetChoice, qOverload<int>(&QComboBox::currentIndexChanged), this, update);
+    update();
 }
 
 NewChartDialog::~NewChartDialog() = default;
@@ -108,6 +125,7 @@ void NewChartDialog::restoreFields() {
     ZoneEdit->setText(settings.value(QStringLiteral("zone"), systemZone()).toString());
     LatitudeEdit->setText(settings.value(QStringLiteral("latitude")).toString());
     LongitudeEdit->setText(settings.value(QStringLiteral("longitude")).toString());
+    Place->PlaceEdit->setText(settings.value(QStringLiteral("place")).toString());
 }
 
 void NewChartDialog::rememberFields() const {
@@ -119,6 +137,7 @@ void NewChartDialog::rememberFields() const {
     settings.setValue(QStringLiteral("zone"), ZoneEdit->text());
     settings.setValue(QStringLiteral("latitude"), LatitudeEdit->text());
     settings.setValue(QStringLiteral("longitude"), LongitudeEdit->text());
+    settings.setValue(QStringLiteral("place"), Place->PlaceEdit->text());
 }
 
 std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
@@ -132,13 +151,16 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
     request.date = {date.year(), date.month(), date.day()};
     const QTime time = TimeEdit->time();
     request.minuteOfDay = time.hour() * 60 + time.minute();
-    const auto zone = parseZoneField(ZoneEdit->text().toStdString());
-    if (!zone)
+    // A fixed offset, UT, or a time zone's name (its offset follows from the moment and place).
+    const auto zone = ZoneEdit->text().trimmed() == QLatin1String("UT")
+                          ? std::optional<int>(0)
+                          : parseZoneField(ZoneEdit->text().toStdString());
+    if (!zone && !PlaceFields::namesZone(ZoneEdit->text()))
         return FieldProblem{"The zone " + quoted(ZoneEdit) +
                                 " is not an offset from UT such as +01:00 or -05:30 (at most "
                                 "14 hours).",
                             ZoneEdit};
-    request.zoneMinutes = *zone;
+    request.zoneMinutes = zone.value_or(0);
     const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
     if (!latitude)
         return FieldProblem{"The latitude " + quoted(LatitudeEdit) +
@@ -153,6 +175,7 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
                                 "-73.99.",
                             LongitudeEdit};
     request.longitude = *longitude;
+    if (auto problem = Place->apply(request)) return *problem;
     return request;
 }
 
@@ -194,6 +217,14 @@ void NewChartDialog::OkClick() {
         return;
     }
     midpoints = dial::writeMidpoints(chart);
+    if (keep_) {
+        // Into the chart library, under a name made from the chart's.
+        written_ = keep_(chart);
+        if (auto note = takeFallbackNote()) platform_.message(*note);
+        rememberFields();
+        accept();
+        return;
+    }
 
     const std::optional<NewChartResult> names = askNames(chartRequest.name);
     if (!names) return;
@@ -210,8 +241,9 @@ void NewChartDialog::OkClick() {
     accept();
 }
 
-std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform) {
-    NewChartDialog dialog(platform, parent);
+std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform,
+                                                ChartKeeper keep) {
+    NewChartDialog dialog(platform, parent, std::move(keep));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.written();
 }

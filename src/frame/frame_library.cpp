@@ -2,6 +2,7 @@
 // the formula window.
 #include <QLabel>
 
+#include "almanac/new_chart_dialog.h"
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
 #include "library/library_window.h"
@@ -9,6 +10,16 @@
 #include "witte/witte_window.h"
 
 void TMainForm::ChartsItemClick() { openChartLibrary(); }
+
+std::function<almanac::NewChartResult(const ui::Lines&)> TMainForm::chartKeeper() {
+    return [this](const ui::Lines& chart) {
+        library::ChartLibrary shelf(library::ChartLibraryWindow::folderOf(platform_));
+        const std::string base = shelf.add(chart);
+        if (chartLibrary_) chartLibrary_->reload();
+        const std::string folder = shelf.folder() + "/";
+        return almanac::NewChartResult{folder + base + ".chf", folder + base + ".mxf"};
+    };
+}
 
 QWidget* TMainForm::openChartLibrary() {
     if (!chartLibrary_) {

@@ -608,7 +608,8 @@ void TMainForm::SpeedButton5Click() {
 }
 
 void TMainForm::NewChartItemClick() {
-    const std::optional<almanac::NewChartResult> made = almanac::runNewChartDialog(this, platform_);
+    const std::optional<almanac::NewChartResult> made =
+        almanac::runNewChartDialog(this, platform_, chartKeeper());
     if (!made) return;
     // The files are written; a dial opens on the midpoint file where the limit allows one.
     const int n = MDIChildCount();

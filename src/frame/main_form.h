@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 #include "dial/dial_state.h"
@@ -32,6 +33,9 @@ class DialPictureDock;
 namespace library {
 class ChartLibraryWindow;
 }
+namespace almanac {
+struct NewChartResult;
+}
 
 class TMainForm : public QMainWindow, public ui::FrameSeam {
 public:
@@ -57,6 +61,8 @@ public:
     void loadProgressedChart(const std::string& chartFile) override;
     void loadNatalChart(const std::string& chartFile) override;
     QWidget* openChartLibrary() override;
+    // New charts go into the library (its window, where open, shows them).
+    std::function<almanac::NewChartResult(const ui::Lines&)> chartKeeper();
     library::ChartLibraryWindow* chartLibraryWindow() const;
     QMdiArea* mdiArea() const { return ClientArea; }
 
