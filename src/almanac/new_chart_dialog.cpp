@@ -80,7 +80,7 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKee
     form->addRow(QStringLiteral("&Name:"), NameEdit);
     form->addRow(QStringLiteral("&Date:"), DateEdit);
     form->addRow(QStringLiteral("&Time:"), TimeEdit);
-    form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
+    form->addRow(QStringLiteral("&Zone:"), ZoneEdit);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
     Place = new PlaceFields(this, ZoneEdit, LatitudeEdit, LongitudeEdit);

@@ -79,10 +79,19 @@ PlaceFields::PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude,
     MomentLabel->setWordWrap(true);
     MomentLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     MomentLabel->setMinimumWidth(420);
+    // Room for the moment and a note below it, so that the dialog keeps its size as they change.
+    MomentLabel->setMinimumHeight(MomentLabel->fontMetrics().lineSpacing() * 3);
+    MomentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void PlaceFields::addPlaceRow(QFormLayout* form, int row) {
     form->insertRow(row, QStringLiteral("&Place:"), PlaceEdit);
+    // Tab goes through the fields in the order they stand.
+    if (QLayoutItem* before = form->itemAt(row - 1, QFormLayout::FieldRole))
+        if (QWidget* w = before->widget()) QWidget::setTabOrder(w, PlaceEdit);
+    QWidget::setTabOrder(PlaceEdit, zone_);
+    QWidget::setTabOrder(zone_, latitude_);
+    QWidget::setTabOrder(latitude_, longitude_);
 }
 
 void PlaceFields::addMomentRows(QFormLayout* form) {
