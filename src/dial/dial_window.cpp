@@ -30,6 +30,7 @@
 #include "dial/file_names.h"
 #include "dial/midpoint_file.h"
 #include "ui/guard.h"
+#include "ui/recent_files.h"
 #include "ui/list_view.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
@@ -382,6 +383,9 @@ void TMDIChild::buildMenus() {
                      QKeySequence(Qt::CTRL | Qt::Key_S));
     Keywords1 = addItem(File1, QStringLiteral("&Keywords"), &TMDIChild::Keywords1Click,
                         QKeySequence(Qt::CTRL | Qt::Key_K));
+    File1->addSeparator();
+    RecentFiles1 = ui::RecentFiles::addMenu(File1, platform_,
+                                            [this](const std::string& name) { openFile(name); });
 
     Edit1 = new QMenu(QStringLiteral("&Edit"));
     Copy1 = addItem(Edit1, QStringLiteral("&Copy"), &TMDIChild::Copy1Click,
@@ -538,7 +542,10 @@ void TMDIChild::loadMidpointFile(const std::string& name, double degree) {
 void TMDIChild::Open1Click() {
     const std::optional<std::string> chosen = platform_.openFile(openDialog());
     if (!chosen) return;
-    const std::string& name = *chosen;
+    openFile(*chosen);
+}
+
+void TMDIChild::openFile(const std::string& name) {
 
     state_.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
@@ -547,6 +554,7 @@ void TMDIChild::Open1Click() {
         state_.trFile = name;
         Label6->setText(ui::showText(name));
         state_.ChFileSelected = true;
+        ui::RecentFiles::add(name);
         return;
     }
 
@@ -559,6 +567,7 @@ void TMDIChild::Open1Click() {
     appendPad("Midpoint data for :" + name);
     loadMidpointFile(name, 0);
     appendPad("Transit file is : n.chf");
+    ui::RecentFiles::add(name);
 }
 
 void TMDIChild::FormClose() {

@@ -6,7 +6,9 @@
 #include "dial/dial_window.h"
 #include "frame/main_form.h"
 #include "library/library_window.h"
+#include "dial/file_names.h"
 #include "ui/platform.h"
+#include "ui/recent_files.h"
 #include "witte/witte_window.h"
 
 void TMainForm::ChartsItemClick() { openChartLibrary(); }
@@ -48,6 +50,26 @@ void TMainForm::openDialOnChart(const std::string& midpointFile, const std::stri
     dial->appendPad("Chart file is : " + chartFile);
     dial->appendPad("Midpoint data for :" + midpointFile);
     dial->loadMidpointFile(midpointFile, 0);
+    ui::RecentFiles::add(midpointFile);
+}
+
+void TMainForm::openRecent(const std::string& name) {
+    if (dial::isChartFileName(name)) {
+        TMDIChild* dial = activeDial();
+        if (!dial) {
+            platform_.message("Please open a dial first: a chart file becomes the active dial's "
+                              "transit chart.");
+            return;
+        }
+        dial->openFile(name);
+        return;
+    }
+    const int n = MDIChildCount();
+    if (n > Dial) {
+        platform_.message("No more Dials. Please!");
+        return;
+    }
+    CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1))->openFile(name);
 }
 
 void TMainForm::loadTransitChart(const std::string& chartFile) {
@@ -65,6 +87,7 @@ void TMainForm::loadTransitChart(const std::string& chartFile) {
     s.trFile = chartFile;
     dial->Label6->setText(ui::showText(s.trFile + " "));
     s.ChFileSelected = true;
+    ui::RecentFiles::add(chartFile);
 }
 
 void TMainForm::loadProgressedChart(const std::string& chartFile) {

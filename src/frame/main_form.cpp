@@ -27,6 +27,7 @@
 #include "picture/dial_picture.h"
 #include "ui/child_window.h"
 #include "ui/guard.h"
+#include "ui/recent_files.h"
 #include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "witte/witte_window.h"
@@ -204,6 +205,8 @@ void TMainForm::createMenus() {
                          &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
     Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,
                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    RecentFiles1 = ui::RecentFiles::addMenu(File1, platform_,
+                                            [this](const std::string& name) { openRecent(name); });
     File1->addSeparator();
     FileExitItem = item(File1, QStringLiteral("E&xit"), QStringLiteral("Exit the application"),
                         &TMainForm::FileExitItemClick);
@@ -561,6 +564,7 @@ void TMainForm::OpenBtnClick() {
         s.trFile = name;
         dial->Label6->setText(ui::showText(s.trFile + " "));
         s.ChFileSelected = true;
+        ui::RecentFiles::add(name);
         return;
     }
 
@@ -574,6 +578,7 @@ void TMainForm::OpenBtnClick() {
     dial->loadMidpointFile(name, d);
     dial->appendPad("Transit file is : n.chf");
     dial->Label6->setText(QStringLiteral("n.chf "));
+    ui::RecentFiles::add(name);
 }
 
 void TMainForm::SaveBtnClick() {

@@ -97,6 +97,9 @@ public:
     void MakeFilesItemClick();
     void ChartsItemClick();    // "&Charts...": the chart library
     void ChartsButtonClick() { ChartsItemClick(); }
+    // A file of "Recent files": midpoint data in a new dial, a chart as the active dial's
+    // transit chart.
+    void openRecent(const std::string& name);
     void SpeedButton9Click();  // "WF"
     void menWitteClick();
     void SpeedButton3Click();  // "Pad"
@@ -139,6 +142,7 @@ public:
     QAction* NewChartItem = nullptr;   // "New &chart..."
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
     QAction* ChartsItem = nullptr;     // "&Charts..."
+    QMenu* RecentFiles1 = nullptr;     // "Recent &files"
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;

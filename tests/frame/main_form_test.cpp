@@ -104,7 +104,7 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
                                       "Make &ephemeris files...", "&Charts...", "&Close",
-                                      "&Print...", "E&xit"}));
+                                      "&Print...", "Recent &files", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
