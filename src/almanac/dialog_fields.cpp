@@ -4,11 +4,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QToolButton>
-#include <QWidgetAction>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -260,28 +260,23 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     button_->setToolTip(QStringLiteral("Pick the date from a calendar (Alt+Down)"));
     // Typing is the keyboard's way; Tab goes on to the next field.
     button_->setFocusPolicy(Qt::NoFocus);
-    button_->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(button_);
-    auto* calendar = new QCalendarWidget(menu);
-    calendar->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    calendar->setGridVisible(true);
-    auto* action = new QWidgetAction(menu);
-    action->setDefaultWidget(calendar);
-    menu->addAction(action);
-    button_->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this, calendar] {
-        if (auto d = date()) calendar->setSelectedDate(QDate(d->year, d->month, d->day));
-    });
-    connect(calendar, &QCalendarWidget::clicked, this, [this, menu](const QDate& picked) {
+    connect(button_, &QToolButton::clicked, this, [this] { showCalendar(); });
+    // The calendar is a popup of its own, so that it takes the keys while open: the arrows move
+    // the day, Return takes it, Escape or a click outside closes it.
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setWindowFlags(Qt::Popup);
+    calendar_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    calendar_->setGridVisible(true);
+    auto pick = [this](const QDate& picked) {
         setDate({picked.year(), picked.month(), picked.day()});
-        menu->close();
+        calendar_->hide();
         edit_->setFocus();
-    });
-    connect(calendar, &QCalendarWidget::activated, this, [this, menu](const QDate& picked) {
-        setDate({picked.year(), picked.month(), picked.day()});
-        menu->close();
-        edit_->setFocus();
-    });
+    };
+    connect(calendar_, &QCalendarWidget::clicked, this, pick);
+    connect(calendar_, &QCalendarWidget::activated, this, pick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), calendar_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, calendar_, &QWidget::hide);
     auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), edit_);
     shortcut->setContext(Qt::WidgetShortcut);
     connect(shortcut, &QShortcut::activated, this, [this] { showCalendar(); });
@@ -298,7 +293,22 @@ void DateBox::setDate(const Date& date) { edit_->setText(QString::fromStdString(
 
 std::optional<Date> DateBox::date() const { return parseDate(edit_->text().toStdString()); }
 
-void DateBox::showCalendar() { button_->showMenu(); }
+void DateBox::showCalendar() {
+    const std::optional<Date> d = date();
+    calendar_->setSelectedDate(d ? QDate(d->year, d->month, d->day) : QDate::currentDate());
+    calendar_->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    // Kept on the screen: above the box where there is no room below it.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + calendar_->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+    }
+    calendar_->move(at);
+    calendar_->show();
+    calendar_->setFocus();
+}
 
 QLineEdit* makeClockEdit(QWidget* parent) {
     auto* edit = new QLineEdit(parent);

@@ -19,6 +19,7 @@
 #include "almanac/sky.h"
 #include "ui/platform.h"
 
+class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -84,11 +85,14 @@ public:
     void setDate(const Date& date);
     // The date typed, when it is one.
     std::optional<Date> date() const;
+    // Opens the calendar below the box, on the date typed (today when none is).
     void showCalendar();
+    QCalendarWidget* calendar() const { return calendar_; }
 
 private:
     QLineEdit* edit_;
     QToolButton* button_;
+    QCalendarWidget* calendar_;
 };
 // A time typed as HH:MM (00:00 to 23:59).
 QLineEdit* makeClockEdit(QWidget* parent);

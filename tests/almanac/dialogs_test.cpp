@@ -1,6 +1,7 @@
 // The two almanac dialogs through their widgets: what their fields accept, the files they write
 // as the program's readers read them back, the names they ask for, the remembered values, and
 // a cancelled run that leaves no file behind.
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -726,6 +727,34 @@ TEST_F(DialogTest, NewChartShowsItsLabelsAndHintsWhole) {
                       "Computed for 2025-03-19 23:30 UT (local time 2025-03-20 00:30, zone "
                       "+01:00)")));
     }
+}
+
+// The calendar of a date box opens on the date typed and takes the keys: the arrows move the
+// day, Return takes it, Escape closes it and changes nothing.
+TEST_F(DialogTest, TheCalendarPicksADateWithTheKeys) {
+    QWidget window;
+    auto* box = new almanac::DateBox(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    retype(box->lineEdit(), QStringLiteral("2026-12-25"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = box->calendar();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(QDate(2026, 12, 25), calendar->selectedDate());
+    QWidget* keys = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(QStringLiteral("2026-12-26"), box->lineEdit()->text());
+
+    box->showCalendar();
+    ASSERT_TRUE(calendar->isVisible());
+    keys = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(QStringLiteral("2026-12-26"), box->lineEdit()->text());
 }
 
 }  // namespace
