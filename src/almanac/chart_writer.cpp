@@ -100,7 +100,8 @@ std::string momentLine(const ChartRequest& request) {
 std::string placeLine(const ChartRequest& request) {
     std::string line = "Place ";
     if (!request.placeName.empty()) line += request.placeName + ", ";
-    return line + placeText(request.latitude, request.longitude);
+    return line + placeText(request.latitude, request.longitude) + "; " +
+           nodeKindName(request.node) + " Node";
 }
 
 ui::Lines chartFile(const ChartRequest& request) {
@@ -112,7 +113,8 @@ ui::Lines chartFile(const ChartRequest& request) {
     lines.add(momentLine(request));
     lines.add(placeLine(request));
     for (int p = 1; p <= 11; ++p) {
-        const double lon = longitude(static_cast<Body>(p), jd);
+        const Body body = p == number(Body::Node) ? nodeBody(request.node) : static_cast<Body>(p);
+        const double lon = longitude(body, jd);
         if (p == 1)
             lines.add(bodyLine(p, lon, "Asc", a.ascendant));
         else if (p == 10)

@@ -1,5 +1,5 @@
 // The chart file of a moment and place: three header lines naming the chart, the moment and
-// the place, then the eleven body lines ("Sun : 23Pis41"), the Ascendant at characters 66 to 78
+// the place with the lunar Node given ("Place 52.5200 N, 13.4050 E; mean Node"), then the eleven body lines ("Sun : 23Pis41"), the Ascendant at characters 66 to 78
 // of the Sun's line ("Asc : 21Pis16") and the Midheaven on the Pluto line ("Mid : 12Sag48").
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "almanac/calendar.h"
+#include "almanac/sky.h"
 #include "almanac/zones.h"
 #include "ui/lines.h"
 
@@ -29,6 +30,7 @@ struct ChartRequest {
     // The moment in UT, where it is known to the second (an imported chart's Julian day): it
     // wins over the local time and offset.
     std::optional<double> utJulianDay;
+    NodeKind node = NodeKind::Mean;
 };
 
 // Gives the request the offset of the named zone at its local date, time and longitude. A local

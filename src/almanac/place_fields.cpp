@@ -75,13 +75,6 @@ PlaceFields::PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude,
 
     OffsetChoice = new QComboBox(dialog);
     OffsetChoice->setVisible(false);
-    MomentLabel = new QLabel(dialog);
-    MomentLabel->setWordWrap(true);
-    MomentLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    MomentLabel->setMinimumWidth(420);
-    // Room for the moment and a note below it, so that the dialog keeps its size as they change.
-    MomentLabel->setMinimumHeight(MomentLabel->fontMetrics().lineSpacing() * 3);
-    MomentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void PlaceFields::addPlaceRow(QFormLayout* form, int row) {
@@ -94,11 +87,10 @@ void PlaceFields::addPlaceRow(QFormLayout* form, int row) {
     QWidget::setTabOrder(latitude_, longitude_);
 }
 
-void PlaceFields::addMomentRows(QFormLayout* form) {
+void PlaceFields::addOffsetRow(QFormLayout* form) {
     form->addRow(QStringLiteral("O&ffset:"), OffsetChoice);
     offsetLabel_ = form->labelForField(OffsetChoice);
     if (offsetLabel_) offsetLabel_->setVisible(false);
-    form->addRow(QStringLiteral("Moment:"), MomentLabel);
 }
 
 bool PlaceFields::namesZone(const QString& text) {
@@ -204,20 +196,36 @@ void PlaceFields::offerOffsets() {
     if (offsetLabel_) offsetLabel_->setVisible(!OffsetChoice->isHidden());
 }
 
-void PlaceFields::showMoment(const std::variant<ChartRequest, FieldProblem>& asked) {
-    offerOffsets();
-    if (const auto* r = std::get_if<ChartRequest>(&asked)) {
-        QString text = shown(momentLine(*r));
-        if (r->placeMeanTime)
-            text += QStringLiteral(
-                "\nBefore standard time the zone kept local mean time: this is the place's "
-                "own, 4 minutes a degree of its longitude.");
-        MomentLabel->setText(text);
-        MomentLabel->setStyleSheet(QString());
-    } else {
-        MomentLabel->setText(shown(std::get<FieldProblem>(asked).message));
-        MomentLabel->setStyleSheet(QStringLiteral("color: #a00000"));
+std::optional<QString> PlaceFields::momentText(const std::optional<Date>& date,
+                                               const std::optional<int>& minuteOfDay) {
+    if (!namesZone(zone_->text())) {
+        doubtFor_.clear();
+        offerOffsets();
+        return std::nullopt;
     }
+    const char* missing = !date ? "the date" : !minuteOfDay ? "the time" : nullptr;
+    ChartRequest r;
+    std::optional<FieldProblem> problem;
+    if (!missing) {
+        r.date = *date;
+        r.minuteOfDay = *minuteOfDay;
+        // The longitude matters only before standard time; until it is given, Greenwich's.
+        r.longitude = parseLongitude(longitude_->text().toStdString()).value_or(0);
+        problem = apply(r);
+    } else {
+        doubtFor_.clear();
+    }
+    offerOffsets();
+    if (missing)
+        return QStringLiteral("Computed for: not yet known (%1 is not complete)")
+            .arg(QLatin1String(missing));
+    if (problem) return QStringLiteral("Computed for: not yet known. ") + shown(problem->message);
+    QString text = QStringLiteral("Computed for ") + shown(momentLine(r));
+    if (r.placeMeanTime)
+        text += QStringLiteral(
+            "\nBefore standard time the zone kept local mean time: this is the place's own, "
+            "4 minutes a degree of its longitude.");
+    return text;
 }
 
 }  // namespace almanac

@@ -29,17 +29,21 @@ public:
     PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude, QLineEdit* longitude,
                 const Atlas& atlas = townAtlas());
 
-    // The rows: the place above the zone, the offset choice and the moment below the longitude.
+    // The rows: the place above the zone, the offset choice below the others.
     void addPlaceRow(QFormLayout* form, int row);
-    void addMomentRows(QFormLayout* form);
+    void addOffsetRow(QFormLayout* form);
 
     // A zone text that names a time zone rather than an offset ("Europe/Berlin").
     static bool namesZone(const QString& text);
     // The named zone's offset at the request's moment and longitude, and the place's name; a
     // skipped or repeated local time takes the offset chosen, or is the problem returned.
     std::optional<FieldProblem> apply(ChartRequest& request) const;
-    // Shows the moment of a request, or what stands in its way.
-    void showMoment(const std::variant<ChartRequest, FieldProblem>& asked);
+    // For a named zone, the moment the chart is computed for as its header will give it
+    // ("Computed for 1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)"), or
+    // what stands in its way; none for a fixed offset. Offers the choice of offset where the
+    // local time was skipped or repeated.
+    std::optional<QString> momentText(const std::optional<Date>& date,
+                                      const std::optional<int>& minuteOfDay);
 
     // Chooses a place of the list (as a click on it does).
     void choosePlace(const Place& place);
@@ -48,7 +52,6 @@ public:
 
     QLineEdit* PlaceEdit = nullptr;
     QComboBox* OffsetChoice = nullptr;  // shown for a skipped or repeated local time
-    QLabel* MomentLabel = nullptr;      // the moment the chart is computed for
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

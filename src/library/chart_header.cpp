@@ -89,8 +89,11 @@ void readMoment(ChartHeader& h) {
 }
 
 void readPlace(ChartHeader& h) {
-    // The coordinates close the line: find the last "N, " or "S, " followed by a longitude.
-    const std::string_view text = h.place;
+    // The coordinates close the line, or come before the Node's kind ("; mean Node").
+    std::string_view text = h.place;
+    const std::size_t semicolon = text.rfind("; ");
+    if (semicolon != std::string_view::npos && text.substr(text.size() - 5) == " Node")
+        text = text.substr(0, semicolon);
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         if (cut && (cut < 2 || text.substr(cut - 2, 2) != ", ")) continue;
         std::string_view rest = text.substr(cut);

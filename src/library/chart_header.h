@@ -1,6 +1,7 @@
 // What a chart file's three header lines say, read back: the name, the local moment with its
 // offset and zone, and the place, as the program writes them ("1 May 1950, 11:15 at +01:00
-// CET Europe/Berlin (1950-05-01 10:15 UT)", "Place Hamburg, Germany, 53.5507 N, 9.9930 E").
+// CET Europe/Berlin (1950-05-01 10:15 UT)", "Place Hamburg, Germany, 53.5507 N, 9.9930 E;
+// mean Node").
 // Header lines written by other programs are kept as text; what cannot be read stays unknown.
 #pragma once
 

@@ -167,13 +167,7 @@ std::string ChartLibrary::add(const ui::Lines& chart) {
     const std::string base = uniqueBase(safeFileBase(trimmed(chart.empty() ? "" : chart[0])));
     const std::string chartFile = (fs::path(folder_) / (base + kChart)).string();
     const std::string midpointFile = (fs::path(folder_) / (base + kMidpoints)).string();
-    midpoints.saveToFile(midpointFile);
-    try {
-        chart.saveToFile(chartFile);
-    } catch (...) {
-        fs::remove(midpointFile, error);
-        throw;
-    }
+    ui::saveTogether({{&chart, chartFile}, {&midpoints, midpointFile}});
     // Into the list in its place, without reading the folder again (an import adds thousands).
     LibraryChart entry = entryFor(base, chart.size() > 0 ? chart[0] : "",
                                   chart.size() > 1 ? chart[1] : "", chart.size() > 2 ? chart[2] : "");

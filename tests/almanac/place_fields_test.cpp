@@ -1,13 +1,11 @@
 #include "almanac/place_fields.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimeEdit>
 
 #include "almanac/new_chart_dialog.h"
 #include "support/window_test.h"
@@ -37,8 +35,8 @@ protected:
     }
     static void at(NewChartDialog& d, QDate date, QTime time) {
         d.NameEdit->setText(QStringLiteral("Someone"));
-        d.DateEdit->setDate(date);
-        d.TimeEdit->setTime(time);
+        d.DateEdit->setDate(almanac::Date{date.year(), date.month(), date.day()});
+        d.TimeEdit->setText(time.toString(QStringLiteral("HH:mm")));
     }
     ui::Lines kept;
 };
@@ -63,14 +61,15 @@ TEST_F(PlaceFieldsTest, ATownTypedFillsCoordinatesAndZone) {
     EXPECT_EQ(QStringLiteral("53.5507"), d.LatitudeEdit->text());
     EXPECT_EQ(QStringLiteral("9.9930"), d.LongitudeEdit->text());
     EXPECT_EQ(QStringLiteral("Europe/Berlin"), d.ZoneEdit->text());
-    EXPECT_EQ(QStringLiteral("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)"),
-              d.Place->MomentLabel->text());
+    EXPECT_EQ(QStringLiteral("Computed for 1 May 1950, 11:15 at +01:00 CET Europe/Berlin "
+                             "(1950-05-01 10:15 UT)"),
+              d.UtLabel->text());
     d.OkClick();
     ASSERT_EQ(QDialog::Accepted, d.result());
     EXPECT_TRUE(platform_.saveAsked.empty());
     ASSERT_EQ(14u, kept.size());
     EXPECT_EQ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)", kept[1]);
-    EXPECT_EQ("Place Hamburg, Germany, 53.5507 N, 9.9930 E", kept[2]);
+    EXPECT_EQ("Place Hamburg, Germany, 53.5507 N, 9.9930 E; mean Node", kept[2]);
     // The place is remembered with the rest.
     NewChartDialog again(platform_);
     EXPECT_EQ(QStringLiteral("Hamburg, Germany"), again.Place->PlaceEdit->text());
@@ -96,7 +95,7 @@ TEST_F(PlaceFieldsTest, SkippedAndRepeatedTimesAreAskedAbout) {
         EXPECT_NE(std::string::npos, platform_.messages[0].find("Please choose which offset"));
         // The later offset chosen.
         d.Place->OffsetChoice->setCurrentIndex(2);
-        EXPECT_TRUE(d.Place->MomentLabel->text().contains(
+        EXPECT_TRUE(d.UtLabel->text().contains(
             QString::fromStdString(almanac::offsetText(offsets.second * 60))));
         d.OkClick();
         ASSERT_EQ(QDialog::Accepted, d.result());
@@ -110,15 +109,16 @@ TEST_F(PlaceFieldsTest, ZoneFormsAndTheMeanTimeOfThePlace) {
     d.LatitudeEdit->setText(QStringLiteral("53.5507"));
     d.LongitudeEdit->setText(QStringLiteral("9.993"));
     d.ZoneEdit->setText(QStringLiteral("Europe/Berlin"));
-    EXPECT_TRUE(d.Place->MomentLabel->text().startsWith(QStringLiteral(
-        "1 March 1880, 11:15 at +00:39:58 local mean time of the place Europe/Berlin")));
-    EXPECT_TRUE(d.Place->MomentLabel->text().contains(QStringLiteral("4 minutes a degree")));
+    EXPECT_TRUE(d.UtLabel->text().startsWith(QStringLiteral(
+        "Computed for 1 March 1880, 11:15 at +00:39:58 local mean time of the place "
+        "Europe/Berlin")));
+    EXPECT_TRUE(d.UtLabel->text().contains(QStringLiteral("4 minutes a degree")));
 
     d.ZoneEdit->setText(QStringLiteral("UT"));
-    EXPECT_EQ(QStringLiteral("1 March 1880, 11:15 at +00:00 (1880-03-01 11:15 UT)"),
-              d.Place->MomentLabel->text());
+    EXPECT_TRUE(d.UtLabel->text().startsWith(QStringLiteral("Computed for 1880-03-01 11:15 UT")))
+        << d.UtLabel->text().toStdString();
     d.ZoneEdit->setText(QStringLiteral("+05:30"));
-    EXPECT_TRUE(d.Place->MomentLabel->text().contains(QStringLiteral("05:45 UT")));
+    EXPECT_TRUE(d.UtLabel->text().contains(QStringLiteral("05:45 UT")));
 
     d.ZoneEdit->setText(QStringLiteral("Mars/Olympus"));
     platform_.messages.clear();
@@ -128,7 +128,9 @@ TEST_F(PlaceFieldsTest, ZoneFormsAndTheMeanTimeOfThePlace) {
                   "The zone \"Mars/Olympus\" is neither a time zone such as Europe/Berlin nor an "
                   "offset from UT such as +01:00 or -05:30."}),
               platform_.messages);
-    EXPECT_EQ(QString::fromStdString(platform_.messages[0]), d.Place->MomentLabel->text());
+    EXPECT_EQ(QStringLiteral("Computed for: not yet known. ") +
+                  QString::fromStdString(platform_.messages[0]),
+              d.UtLabel->text());
 }
 
 }  // namespace

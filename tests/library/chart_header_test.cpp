@@ -8,7 +8,7 @@ namespace {
 TEST(ChartHeader, ReadsWhatTheProgramWrites) {
     const ChartHeader h =
         readHeader("Hamburg 1950", "1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)",
-                   "Place Hamburg, Germany, 53.5507 N, 9.9930 E");
+                   "Place Hamburg, Germany, 53.5507 N, 9.9930 E; mean Node");
     EXPECT_EQ("Hamburg 1950", h.name);
     ASSERT_TRUE(h.date);
     EXPECT_EQ((almanac::Date{1950, 5, 1}), *h.date);
@@ -36,7 +36,7 @@ TEST(ChartHeader, OtherFormsAndForeignLines) {
          -4 * 3600, "", false, -75.3333},
         {"1 March 1880, 11:15 at +00:39:58 local mean time of the place Europe/Berlin "
          "(1880-03-01 10:35 UT)",
-         "Place 53.5500 S, 9.9930 E", 2398, "Europe/Berlin", true, 9.993},
+         "Place 53.5500 S, 9.9930 E; mean Node", 2398, "Europe/Berlin", true, 9.993},
         {"01.01.2000 12:00", "", -99999, "", false, 999},
         {"", "Place Somewhere", -99999, "", false, 999},
         {"31 February 2000, 12:00 at +01:00 (x)", "Place 91.0 X, 1.0 E", -99999, "", false, 999},
