@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "almanac/zones.h"
 #include "zodiac/zodiac.h"
 
 namespace almanac {
@@ -247,16 +248,23 @@ ui::Lines linesInRange(const std::vector<Event>& events, const EventRequest& req
     const long long first = dayNumber(request.from), last = dayNumber(request.to);
     ui::Lines lines;
     for (const Event& e : events) {
-        const long long day = localMinute(e.jdUt, request.zoneMinutes).day;
-        if (day >= first && day <= last) lines.add(eventLine(e, request.zoneMinutes));
+        const int zone = request.zoneName.empty()
+                             ? request.zoneMinutes
+                             : static_cast<int>(std::lround(offsetAtUt(request.zoneName, e.jdUt) / 60.0));
+        const long long day = localMinute(e.jdUt, zone).day;
+        if (day >= first && day <= last) lines.add(eventLine(e, zone));
     }
     return lines;
 }
 
-double rangeStart(const EventRequest& r) { return julianDay(r.from, 0, r.zoneMinutes); }
-double rangeEnd(const EventRequest& r) {
-    return julianDay(dateOfDay(dayNumber(r.to) + 1), 0, r.zoneMinutes);
+// Local midnight of a day in the request's zone.
+double midnight(const EventRequest& r, const Date& day) {
+    if (r.zoneName.empty()) return julianDay(day, 0, r.zoneMinutes);
+    return julianDay(day, -offsetAtLocal(r.zoneName, day, 0) / 60.0, 0);
 }
+
+double rangeStart(const EventRequest& r) { return midnight(r, r.from); }
+double rangeEnd(const EventRequest& r) { return midnight(r, dateOfDay(dayNumber(r.to) + 1)); }
 
 }  // namespace
 

@@ -60,6 +60,7 @@ struct EventRequest {
     Date from;
     Date to;              // not before from
     int zoneMinutes = 0;  // east of UT
+    std::string zoneName = {};  // a time zone whose offset at each event stands for zoneMinutes
 };
 // The files: the lines of the events whose local date (to the minute) lies from from to to.
 // Raise SkyError for moments the ephemeris lacks, Cancelled when control's flag is set.

@@ -118,13 +118,35 @@ LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDa
     }
 
     for (ZoneOffset* offset : {&offsets.first, &offsets.second}) {
-        if (offset->abbreviation == "LMT") {
+        if (offset->abbreviation == "LMT" && std::isfinite(longitude)) {
             offset->seconds = meanTimeSeconds(longitude);
             offset->placeMeanTime = true;
             offset->daylightSeconds = 0;
         }
     }
     return offsets;
+}
+
+int offsetAtUt(std::string_view zone, double jdUt) {
+    const date::time_zone* tz = findZone(zone);
+    if (!tz) throw ZoneError("Unknown time zone \"" + std::string(zone) + "\"");
+    // Julian day 2440587.5 is 1970-01-01 0h UT.
+    const double seconds = std::floor((jdUt - 2440587.5) * 86400.0 + 0.5);
+    const date::sys_seconds moment{std::chrono::seconds{static_cast<long long>(seconds)}};
+    const date::sys_info info = tz->get_info(moment);
+    if (info.end > date::sys_days{date::year{2100} / 1 / 1}) {
+        // Past the listed changes: the closing rule, at the local moment the offset gives.
+        const Date day = dateOfDay(static_cast<long long>(std::floor((seconds + info.offset.count()) / 86400.0)));
+        const long long inDay = static_cast<long long>(seconds + info.offset.count()) -
+                                dayNumber(day) * 86400LL;
+        return zoneOffsets(zone, day, static_cast<int>(inDay), NAN).first.seconds;
+    }
+    return static_cast<int>(info.offset.count());
+}
+
+int offsetAtLocal(std::string_view zone, const Date& date, double minuteOfDay) {
+    const int second = std::clamp(static_cast<int>(std::lround(minuteOfDay * 60)), 0, 86399);
+    return zoneOffsets(zone, date, second, NAN).first.seconds;
 }
 
 std::string offsetText(int seconds) {

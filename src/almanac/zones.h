@@ -42,10 +42,18 @@ bool isZoneName(std::string_view name);
 const std::vector<std::string>& zoneNames();
 
 // The offsets of the zone at a local date and second of the day (0 .. 86399), for a place at
-// longitude (east positive), which gives the local mean time before standard time. Raises
-// ZoneError for an unknown zone.
+// longitude (east positive), which gives the local mean time before standard time (a NaN
+// longitude keeps the data's local mean time of the zone's main city). Raises ZoneError for an
+// unknown zone.
 LocalOffsets zoneOffsets(std::string_view zone, const Date& date, int secondOfDay,
                          double longitude);
+
+// The zone's offset in seconds east of UT at a moment of UT (a Julian day), as the data gives
+// it. Raises ZoneError for an unknown zone.
+int offsetAtUt(std::string_view zone, double jdUt);
+// The same for a local date and minute: where the clocks skipped or repeated it, the offset
+// before the change. For the files written for a range of days in a zone.
+int offsetAtLocal(std::string_view zone, const Date& date, double minuteOfDay);
 
 // The local mean time of a longitude, in whole seconds east of UT.
 int meanTimeSeconds(double longitude);

@@ -1,5 +1,6 @@
 #include "batch/almanac_commands.h"
 
+#include <cctype>
 #include <cmath>
 #include <charconv>
 #include <optional>
@@ -38,17 +39,26 @@ std::optional<int> fixedZone(const std::string& text) {
     if (text == "UT") return 0;
     if (auto z = almanac::parseZone(text)) return *z;
     if (almanac::isZoneName(text)) return std::nullopt;
-    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00, UT, "
-                     "nor a time zone such as Europe/Berlin: " + text};
+    const bool offsetLike = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                              text[0] == '+' || text[0] == '-');
+    if (offsetLike)
+        throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
+                         text};
+    throw UsageError{"--zone: not a time zone such as Europe/Berlin, nor an offset from UT "
+                     "+HH:MM or -HH:MM, nor UT: " + text};
 }
 
-int zone(const Options& options, bool required) {
-    const std::string text = options.has("--zone")  ? options.values.at("--zone")
-                             : required             ? options.required("--zone")
-                                                    : "+00:00";
-    if (auto z = almanac::parseZone(text)) return *z;
-    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
-                     text};
+// The zone of a file over a range of days: an offset, UT, or a time zone whose offset follows
+// each day's or event's moment.
+struct RangeZone {
+    int minutes = 0;
+    std::string name;
+};
+RangeZone rangeZone(const Options& options) {
+    if (!options.has("--zone")) return {};
+    const std::string& text = options.values.at("--zone");
+    if (auto fixed = fixedZone(text)) return {*fixed, {}};
+    return {0, text};
 }
 
 // A signed decimal as the README gives places (52.52, -0.1276): a sign, digits with at most
@@ -130,8 +140,9 @@ int printComputed(std::ostream& out, std::ostream& err, Compute compute) {
 int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--time", "--zone"}, {});
     const Range r = range(options);
-    const almanac::DailyRequest request{r.from, r.to, clock(options, "--time", "00:00"),
-                                        zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::DailyRequest request{r.from, r.to, clock(options, "--time", "00:00"), z.minutes,
+                                        z.name};
     try {
         // Every moment is checked before the first line, so a refusal prints nothing.
         almanac::writeDailyPositions(request, [&](std::string_view line) {
@@ -151,7 +162,8 @@ int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
     const Range r = range(options);
-    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::EventRequest request{r.from, r.to, z.minutes, z.name};
     return printComputed(out, err, [&] { return almanac::lunationFile(request); });
 }
 
@@ -159,7 +171,8 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
     const Options options =
         parseOptions(argc, argv, {"--from", "--to", "--zone", "--bodies", "--node"}, {});
     const Range r = range(options);
-    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::EventRequest request{r.from, r.to, z.minutes, z.name};
     std::vector<almanac::Body> bodies = almanac::defaultAspectBodies();
     if (options.has("--bodies")) {
         const std::string& list = options.values.at("--bodies");

@@ -89,6 +89,19 @@ TEST(Zones, UnknownZonesAndNames) {
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
 }
 
+TEST(Zones, OffsetsAtAMomentOfUt) {
+    const double midsummer2024 = julianDay({2024, 6, 21}, 12 * 60, 0);
+    EXPECT_EQ(7200, offsetAtUt("Europe/Berlin", midsummer2024));
+    EXPECT_EQ(7200, offsetAtUt("Europe/Berlin", julianDay({2050, 6, 21}, 12 * 60, 0)));
+    EXPECT_EQ(3600, offsetAtUt("Europe/Berlin", julianDay({2050, 12, 21}, 12 * 60, 0)));
+    // Before standard time, the data's own local mean time of Berlin.
+    EXPECT_EQ(3208, offsetAtUt("Europe/Berlin", julianDay({1880, 1, 1}, 0, 0)));
+    EXPECT_EQ(3208, offsetAtLocal("Europe/Berlin", {1880, 1, 1}, 0));
+    // A skipped time takes the offset before the change.
+    EXPECT_EQ(3600, offsetAtLocal("Europe/Berlin", {2024, 3, 31}, 150));
+    EXPECT_THROW(offsetAtUt("Nowhere/Land", midsummer2024), ZoneError);
+}
+
 TEST(Zones, OffsetTexts) {
     EXPECT_EQ("+01:00", offsetText(3600));
     EXPECT_EQ("-05:30", offsetText(-19800));

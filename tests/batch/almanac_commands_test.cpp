@@ -229,6 +229,29 @@ TEST(AlmanacCommands, AHundredYearsOfDailyPositions) {
     EXPECT_EQ(36525u, dates.size());
 }
 
+// A time zone by name for the files of a range of days: each day's line at its local time,
+// each event at its own offset (summer time from 31 March 2024 in Berlin).
+TEST(AlmanacCommands, RangesInANamedZone) {
+    const Result named = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                              "12:00", "--zone", "Europe/Berlin"});
+    const Result winter = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                               "12:00", "--zone", "+01:00"});
+    const Result summer = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                               "12:00", "--zone", "+02:00"});
+    ASSERT_EQ(0, named.status) << named.err;
+    const auto n = lines(named.out), w = lines(winter.out), s = lines(summer.out);
+    ASSERT_EQ(4u, n.size());
+    EXPECT_EQ(w[1], n[1]);
+    EXPECT_EQ(s[2], n[2]);
+    EXPECT_EQ(s[3], n[3]);
+    const Result moons = run({"lunations", "--from", "2024-06-01", "--to", "2024-07-31", "--zone",
+                              "Europe/Berlin"});
+    ASSERT_EQ(0, moons.status) << moons.err;
+    EXPECT_EQ("(Thu)  6/ 6/2024  2:38pm     Sun (Gem) Con (Gem) Moon (New Moon)", lines(moons.out)[0]);
+    EXPECT_EQ(2, run({"aspects", "--from", "2024-06-01", "--to", "2024-07-31", "--zone",
+                      "Europe/Hamburg"}).status);
+}
+
 TEST(AlmanacCommands, BadInputIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
