@@ -173,6 +173,14 @@ std::optional<double> readJulianDay(const std::string& text) {
     return jd;
 }
 
+// The text with c and control characters made blanks, trimmed.
+std::string without(const std::string& text, char c) {
+    std::string out = text;
+    for (char& ch : out)
+        if (ch == c || static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    return std::string(trim(out));
+}
+
 struct Record {
     int line = 0;
     std::string a93;
@@ -187,6 +195,8 @@ std::string chartOf(const Record& r, const almanac::Atlas& atlas, ui::Lines& cha
     if (a.size() == 6 && readDate(a[2])) a.insert(a.begin() + 2, "*");
     if (a.size() < 5) return "the #A93 line has fewer than five fields";
     almanac::ChartRequest request;
+    // Control characters have no place in a chart's header lines.
+    for (std::string& field : a) field = without(field, '\0');
     const std::string last = unknown(a[0]) ? "" : a[0];
     const std::string first = unknown(a[1]) ? "" : a[1];
     request.name = first.empty() ? last : last.empty() ? first : first + " " + last;
@@ -203,6 +213,9 @@ std::string chartOf(const Record& r, const almanac::Atlas& atlas, ui::Lines& cha
         const std::vector<std::string>& b = r.b;
         if (b.size() < 3) return "the #B93 line has fewer than three fields";
         if (!unknown(b[0]) && !(jd = readJulianDay(b[0]))) return "the Julian day " + b[0];
+        // Years 1 to 9999, with a day to spare either side for the zone.
+        if (jd && (*jd < 1721424.5 || *jd > 5373485.5))
+            return "the Julian day " + b[0] + " lies outside the years 1 to 9999";
         if (!unknown(b[1]) && !(latitude = readCoordinate(b[1], 'n', 's', 90)))
             return "the latitude " + b[1];
         if (!unknown(b[2]) && !(longitude = readCoordinate(b[2], 'e', 'w', 180)))
@@ -264,6 +277,8 @@ std::string chartOf(const Record& r, const almanac::Atlas& atlas, ui::Lines& cha
         request.date = almanac::dateOfDay(here.day);
         request.minuteOfDay = here.minuteOfDay;
         if (!offset) request.offsetSeconds = 0;
+        if (!almanac::isValidDate(request.date))
+            return "the Julian day " + r.b[0] + " lies outside the years 1 to 9999";
     } else {
         request.date = *date;
         request.minuteOfDay = *time / 60;
@@ -286,12 +301,6 @@ std::string chartOf(const Record& r, const almanac::Atlas& atlas, ui::Lines& cha
     return {};
 }
 
-std::string without(const std::string& text, char c) {
-    std::string out = text;
-    for (char& ch : out)
-        if (ch == c || static_cast<unsigned char>(ch) < 0x20) ch = ' ';
-    return std::string(trim(out));
-}
 
 std::string coordinate(double value, char positive, char negative) {
     const long seconds = std::lround(std::abs(value) * 3600);
@@ -319,7 +328,14 @@ std::string zoneField(int seconds) {
 AafCharts readAaf(std::string_view text, const almanac::Atlas& atlas) {
     std::vector<Record> records;
     int lineNumber = 0;
-    const ui::Lines lines = ui::Lines::parse(text);
+    // Lines of any length (a comment chunk may be long), ended by CR LF, LF or CR.
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        lines.push_back(rest.substr(0, end));
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
+    }
     for (std::string_view line : lines) {
         ++lineNumber;
         if (line.substr(0, 5) == "#A93:") {
