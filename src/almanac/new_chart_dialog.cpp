@@ -119,7 +119,11 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKee
     updateMoment();
 }
 
-NewChartDialog::~NewChartDialog() = default;
+NewChartDialog::~NewChartDialog() {
+    // A field that loses the focus while the dialog is taken down must not run its handlers on
+    // a dialog that is no longer whole.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->blockSignals(true);
+}
 
 std::optional<int> NewChartDialog::zoneOffset() const {
     if (ZoneEdit->text().trimmed() == QLatin1String("UT")) return 0;

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "almanac/chart_writer.h"
+#include "almanac/new_chart_dialog.h"
 #include "support/window_test.h"
 #include "witte/witte_window.h"
 
@@ -163,6 +164,20 @@ TEST_F(LibraryWindowTest, ExportAndImportRoundTripWithASummary) {
     w.ImportButton->click();
     EXPECT_EQ(1u, platform_.errors.size());
     EXPECT_EQ(6, w.ChartItems->rowCount());
+}
+
+// A chart made with New chart... goes into the library through the frame, and the library's
+// window, where open, shows it at once.
+TEST_F(LibraryWindowTest, NewChartsGoIntoTheLibrary) {
+    ChartLibraryWindow& w = open();
+    const almanac::NewChartResult made = frame().chartKeeper()(chartOf("Anna", 9, "Kiel, Germany"));
+    EXPECT_EQ(path("zeva/charts/Anna (2).chf"), made.chartFile);
+    EXPECT_EQ(path("zeva/charts/Anna (2).mxf"), made.midpointFile);
+    EXPECT_TRUE(fs::exists(made.midpointFile));
+    EXPECT_EQ(4, w.ChartItems->rowCount());
+    frame().openDialOnChart(made.midpointFile, made.chartFile);
+    ASSERT_NE(nullptr, frame().activeDial());
+    EXPECT_GT(state().Midp.count(), 78);
 }
 
 }  // namespace
