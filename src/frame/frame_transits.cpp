@@ -60,8 +60,15 @@ void TMainForm::TransitsNowItemClick() {
 void TMainForm::StartChartItemClick() {
     // Qt turns the mark over before it reports the choice; the setting alone sets it.
     almanac::StartChartDialog dialog(platform_, platform_.dataDir(), this);
-    dialog.exec();
-    StartChartItem->setChecked(almanac::startChartSetting().enabled);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool enabled = almanac::startChartSetting().enabled;
+    StartChartItem->setChecked(enabled);
+    if (!accepted) return;
+    // The setting holds from now on, not only from the next start.
+    if (enabled)
+        computeStartChart();
+    else
+        platform_.setDataFileStandIn("n.chf", "");
 }
 
 void TMainForm::computeStartChart() {
