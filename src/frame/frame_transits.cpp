@@ -29,7 +29,7 @@ void TMainForm::createTransitItems() {
                            QStringLiteral("Compute the transits of a moment and place for the "
                                           "active dial"),
                            &TMainForm::TransitsForItemClick);
-    TransitsNowItem = item(QStringLiteral("Transits for &now"),
+    TransitsNowItem = item(QStringLiteral("Transits for n&ow"),
                            QStringLiteral("Compute the transits of this moment for the active dial"),
                            &TMainForm::TransitsNowItemClick);
     StartChartItem = item(QStringLiteral("Today's transit chart at &start..."),

@@ -129,7 +129,7 @@ public:
     QAction* NewChartItem = nullptr;   // "New &chart..."
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
     QAction* TransitsForItem = nullptr;  // "&Transits for..."
-    QAction* TransitsNowItem = nullptr;  // "Transits for &now"
+    QAction* TransitsNowItem = nullptr;  // "Transits for n&ow"
     QAction* StartChartItem = nullptr;   // "Today's transit chart at &start..."
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;

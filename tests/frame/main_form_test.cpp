@@ -106,7 +106,7 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
                                       "Make &ephemeris files...", "&Transits for...",
-                                      "Transits for &now", "Today's transit chart at &start...",
+                                      "Transits for n&ow", "Today's transit chart at &start...",
                                       "&Close", "&Print...", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
