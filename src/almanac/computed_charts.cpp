@@ -98,10 +98,15 @@ std::optional<Place> chartPlace(const ui::Lines& chart) {
     if (!latitude || rest.substr(0, 2) != ", ") return std::nullopt;
     std::string_view end;
     const auto longitude = hemisphereNumber(rest.substr(2), 'E', 'W', end);
-    if (!longitude || !end.empty() || !(*latitude > -90 && *latitude < 90) ||
+    NodeKind node = NodeKind::Mean;
+    if (end == "; true Node")
+        node = NodeKind::True;
+    else if (!end.empty() && end != "; mean Node")
+        return std::nullopt;
+    if (!longitude || !(*latitude > -90 && *latitude < 90) ||
         !(*longitude >= -180 && *longitude <= 180))
         return std::nullopt;
-    return Place{*latitude, *longitude};
+    return Place{*latitude, *longitude, node};
 }
 
 std::optional<ChartMoment> chartMoment(const ui::Lines& chart) {
@@ -116,7 +121,8 @@ std::optional<ChartMoment> chartMoment(const ui::Lines& chart) {
     const auto clock = parseClock(tail.substr(12, 5));
     const auto place = chartPlace(chart);
     if (!date || !clock || !place) return std::nullopt;
-    return ChartMoment{julianDay(*date, *clock, 0), place->latitude, place->longitude};
+    return ChartMoment{julianDay(*date, *clock, 0), place->latitude, place->longitude,
+                       place->node};
 }
 
 ui::Lines transitChart(const TransitRequest& request) {
@@ -128,6 +134,7 @@ ui::Lines transitChart(const TransitRequest& request) {
     chart.zoneMinutes = request.zoneMinutes;
     chart.latitude = request.latitude;
     chart.longitude = request.longitude;
+    chart.node = request.node;
     return chartFile(chart);
 }
 
@@ -188,7 +195,10 @@ Progressed progressedChart(const ui::Lines& natal, std::string_view natalName,
     double bodies[11];
     double ascendant = 0, midheaven = 0;
     if (method == Progression::Secondary) {
-        for (int p = 1; p <= 11; ++p) bodies[p - 1] = longitude(static_cast<Body>(p), out.progressedJd);
+        for (int p = 1; p <= 11; ++p) {
+            const Body body = p == number(Body::Node) ? nodeBody(birth->node) : static_cast<Body>(p);
+            bodies[p - 1] = longitude(body, out.progressedJd);
+        }
         const double raArc = arcBetween(rightAscension(Body::Sun, out.progressedJd),
                                         rightAscension(Body::Sun, birth->jdUt));
         const Angles a = anglesOfArmc(armc(birth->jdUt, birth->longitude) + raArc,
@@ -209,7 +219,8 @@ Progressed progressedChart(const ui::Lines& natal, std::string_view natalName,
     out.chart.add(name + ": " + methodName(method) + " for " + isoDate(target));
     out.chart.add("Age " + std::string(age) + " years, the day of " + utText(out.progressedJd) +
                   "; solar arc " + arcText(out.arc));
-    out.chart.add("Place " + placeText(birth->latitude, birth->longitude));
+    out.chart.add("Place " + placeText(birth->latitude, birth->longitude) + "; " +
+                  nodeKindName(birth->node) + " Node");
     addBodies(out.chart, bodies, ascendant, midheaven);
     return out;
 }

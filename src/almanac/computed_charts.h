@@ -11,22 +11,26 @@
 #include <string_view>
 
 #include "almanac/calendar.h"
+#include "almanac/sky.h"
 #include "ui/lines.h"
 
 namespace almanac {
 
-// What a chart file written by the program says of its moment and place: its second line ends
-// in "(1982-05-07 15:17 UT)", its third is "Place 42.6167 N, 75.3333 W".
+// What a chart file written by the program says of its moment, place and Node: its second line
+// ends in "(1982-05-07 15:17 UT)", its third is "Place 42.6167 N, 75.3333 W; mean Node" (older
+// charts, without the Node, hold the mean Node).
 struct ChartMoment {
     double jdUt = 0;
     double latitude = 0;
     double longitude = 0;
+    NodeKind node = NodeKind::Mean;
 };
 std::optional<ChartMoment> chartMoment(const ui::Lines& chart);
 // The place of the third line alone; none where the line does not give one.
 struct Place {
     double latitude = 0;
     double longitude = 0;
+    NodeKind node = NodeKind::Mean;  // the Node the chart holds
 };
 std::optional<Place> chartPlace(const ui::Lines& chart);
 
@@ -37,6 +41,7 @@ struct TransitRequest {
     int zoneMinutes = 0;   // east of UT
     double latitude = 0;   // north positive
     double longitude = 0;  // east positive
+    NodeKind node = NodeKind::Mean;
 };
 // Named "Transits for 2026-12-25 14:23 +01:00". Raises SkyError outside the ephemeris.
 ui::Lines transitChart(const TransitRequest& request);

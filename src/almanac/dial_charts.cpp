@@ -125,6 +125,6 @@ void TMDIChild::Progressedchartfor1Click() {
     const QFileInfo natalFile(shownName(*natal));
     writeAndLoadProgressed(dialog.computed()->chart,
                            almanac::progressedFileName(natalFile.completeBaseName().toStdString(),
-                                                       dialog.method(), dialog.target()));
+                                                       dialog.method(), *dialog.target()));
     if (auto note = almanac::takeFallbackNote()) platform_.message(*note);
 }

@@ -1,7 +1,7 @@
 #include "almanac/progressed_dialog.h"
 
 #include <QDate>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,8 +23,9 @@ ProgressedDialog::ProgressedDialog(ui::Platform& platform, ui::Lines natal, std:
     setWindowTitle(QStringLiteral("Progressed chart for"));
     NatalLabel = new QLabel(QStringLiteral("Natal chart: ") + ui::showText(natalFile_), this);
     NatalLabel->setWordWrap(true);
-    DateEdit = makeDateEdit(this);
-    DateEdit->setDate(QDate::currentDate());
+    DateEdit = new DateBox(this);
+    const QDate today = QDate::currentDate();
+    DateEdit->setDate({today.year(), today.month(), today.day()});
     auto* methods = new QGroupBox(QStringLiteral("Method"), this);
     SecondaryButton = new QRadioButton(
         QStringLiteral("&Secondary progressions: a day after birth for each year of life,\n"
@@ -68,14 +69,17 @@ Progression ProgressedDialog::method() const {
     return SolarArcButton->isChecked() ? Progression::SolarArc : Progression::Secondary;
 }
 
-Date ProgressedDialog::target() const {
-    const QDate date = DateEdit->date();
-    return {date.year(), date.month(), date.day()};
-}
+std::optional<Date> ProgressedDialog::target() const { return DateEdit->date(); }
 
 void ProgressedDialog::OkClick() {
+    auto date = readDate(DateEdit->lineEdit(), "The target date");
+    if (auto* problem = std::get_if<FieldProblem>(&date)) {
+        showProblem(platform_, *problem);
+        return;
+    }
     try {
-        computed_ = progressedChart(natal_, natal_.empty() ? "" : natal_[0], method(), target());
+        computed_ = progressedChart(natal_, natal_.empty() ? "" : natal_[0], method(),
+                                    std::get<Date>(date));
     } catch (const ProgressionError& e) {
         platform_.message("The natal chart " + natalFile_ + " " + e.what());
         return;

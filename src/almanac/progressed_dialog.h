@@ -8,9 +8,9 @@
 #include <string>
 
 #include "almanac/computed_charts.h"
+#include "almanac/dialog_fields.h"
 #include "ui/platform.h"
 
-class QDateEdit;
 class QDialogButtonBox;
 class QLabel;
 class QRadioButton;
@@ -25,7 +25,8 @@ public:
     ~ProgressedDialog() override;
 
     Progression method() const;
-    Date target() const;
+    // The date typed; none while it is not one.
+    std::optional<Date> target() const;
     // OK: computes the chart; a target before the birth or outside the ephemeris is said and
     // the dialog stays open. Remembers the method and accepts.
     void OkClick();
@@ -34,7 +35,7 @@ public:
     static constexpr const char* kSettingsGroup = "progressed";
 
     QLabel* NatalLabel = nullptr;
-    QDateEdit* DateEdit = nullptr;
+    DateBox* DateEdit = nullptr;
     QRadioButton* SecondaryButton = nullptr;
     QRadioButton* SolarArcButton = nullptr;
     QDialogButtonBox* Buttons = nullptr;

@@ -1,7 +1,6 @@
 #include "almanac/transits_dialog.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTimeEdit>
 #include <QTimeZone>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -32,8 +30,8 @@ QString degreesText(double value) {
     return QString::fromLatin1(buffer);
 }
 
-// A zone the chart can carry: within 14 hours of UT, else UT.
-int boundedZone(int minutes) { return minutes >= -14 * 60 && minutes <= 14 * 60 ? minutes : 0; }
+// A zone the chart can carry, else UT.
+int boundedZone(int minutes) { return isZoneInRange(minutes) ? minutes : 0; }
 
 }  // namespace
 
@@ -77,7 +75,10 @@ std::optional<TransitRequest> transitsNowFor(const ui::Lines& natal) {
     std::optional<Place> place = rememberedTransitPlace();
     if (!place) place = chartPlace(natal);
     if (!place) return std::nullopt;
-    return transitsNow(*place);
+    TransitRequest request = transitsNow(*place);
+    // The transiting Node is the one the natal chart holds.
+    if (const auto natalPlace = chartPlace(natal)) request.node = natalPlace->node;
+    return request;
 }
 
 StartChartSetting startChartSetting() {
@@ -198,11 +199,12 @@ void StartChartDialog::OkClick() {
 
 TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> natalPlace,
                                QWidget* parent)
-    : QDialog(parent), platform_(platform) {
+    : QDialog(parent), platform_(platform), node_(natalPlace ? natalPlace->node : NodeKind::Mean) {
     setWindowTitle(QStringLiteral("Transits for"));
-    DateEdit = makeDateEdit(this);
-    TimeEdit = new QTimeEdit(this);
-    TimeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    DateEdit = new DateBox(this);
+    TimeEdit = makeClockEdit(this);
+    TimeEdit->setToolTip(QStringLiteral("The local time, as the clocks of the zone show it"));
+    UtLabel = new MomentLabel(this);
     NowButton = new QPushButton(QStringLiteral("&Now"), this);
     NowButton->setToolTip(QStringLiteral("The present moment, in this computer's zone"));
     ZoneEdit = new QLineEdit(this);
@@ -222,6 +224,7 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Moment:"), moment);
     form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
+    form->addRow(QString(), UtLabel);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
     auto* note = new QLabel(
@@ -249,9 +252,12 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
         zoneTyped_ = false;
         NowClick();
     });
-    connect(DateEdit, &QDateEdit::dateChanged, this, [this] { followSystemZone(); });
-    connect(TimeEdit, &QTimeEdit::timeChanged, this, [this] { followSystemZone(); });
+    connect(DateEdit->lineEdit(), &QLineEdit::textEdited, this, [this] { followSystemZone(); });
+    connect(TimeEdit, &QLineEdit::textEdited, this, [this] { followSystemZone(); });
     connect(ZoneEdit, &QLineEdit::textEdited, this, [this] { zoneTyped_ = true; });
+    for (QLineEdit* edit : {DateEdit->lineEdit(), TimeEdit, ZoneEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
+    updateMoment();
     connect(ZoneEdit, &QLineEdit::editingFinished, this, [this] {
         if (auto zone = parseZoneField(ZoneEdit->text().toStdString()))
             ZoneEdit->setText(text(zoneText(*zone)));
@@ -262,35 +268,39 @@ TransitsDialog::~TransitsDialog() = default;
 
 void TransitsDialog::NowClick() {
     const TransitRequest now = transitsNow({});
-    {
-        const QSignalBlocker dateBlocker(DateEdit), timeBlocker(TimeEdit);
-        DateEdit->setDate(QDate(now.date.year, now.date.month, now.date.day));
-        TimeEdit->setTime(QTime(now.minuteOfDay / 60, now.minuteOfDay % 60));
-    }
+    DateEdit->setDate(now.date);
+    TimeEdit->setText(text(clockText(now.minuteOfDay)));
     ZoneEdit->setText(text(zoneText(now.zoneMinutes)));
+}
+
+void TransitsDialog::updateMoment() {
+    UtLabel->showMoment(DateEdit->date(), parseClock(TimeEdit->text().toStdString()),
+                        parseZoneField(ZoneEdit->text().toStdString()));
 }
 
 void TransitsDialog::followSystemZone() {
     if (zoneTyped_) return;
-    const QDate date = DateEdit->date();
-    const QTime time = TimeEdit->time();
-    ZoneEdit->setText(text(zoneText(systemZoneMinutes({date.year(), date.month(), date.day()},
-                                                      time.hour() * 60 + time.minute()))));
+    const auto date = DateEdit->date();
+    const auto time = parseClock(TimeEdit->text().toStdString());
+    if (date && time) ZoneEdit->setText(text(zoneText(systemZoneMinutes(*date, *time))));
 }
 
 std::variant<TransitRequest, FieldProblem> TransitsDialog::request() const {
     TransitRequest request;
-    const QDate date = DateEdit->date();
-    request.date = {date.year(), date.month(), date.day()};
-    const QTime time = TimeEdit->time();
-    request.minuteOfDay = time.hour() * 60 + time.minute();
+    auto date = readDate(DateEdit->lineEdit(), "The date");
+    if (auto* problem = std::get_if<FieldProblem>(&date)) return *problem;
+    request.date = std::get<Date>(date);
+    auto time = readClock(TimeEdit, "The time");
+    if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
+    request.minuteOfDay = std::get<int>(time);
     const auto zone = parseZoneField(ZoneEdit->text().toStdString());
     if (!zone)
         return FieldProblem{"The zone " + quoted(ZoneEdit) +
-                                " is not an offset from UT such as +01:00 or -05:30 (at most "
-                                "14 hours).",
+                                " is not an offset from UT from -12:00 to +14:00, such as "
+                                "+01:00 or -05:30.",
                             ZoneEdit};
     request.zoneMinutes = *zone;
+    request.node = node_;
     const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
     if (!latitude)
         return FieldProblem{"The latitude " + quoted(LatitudeEdit) +

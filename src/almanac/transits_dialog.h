@@ -13,11 +13,9 @@
 #include "ui/platform.h"
 
 class QCheckBox;
-class QDateEdit;
 class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
-class QTimeEdit;
 
 namespace almanac {
 
@@ -90,20 +88,23 @@ public:
 
     static constexpr const char* kSettingsGroup = "transits";
 
-    QDateEdit* DateEdit = nullptr;
-    QTimeEdit* TimeEdit = nullptr;
+    DateBox* DateEdit = nullptr;
+    QLineEdit* TimeEdit = nullptr;  // HH:MM
     QLineEdit* ZoneEdit = nullptr;
     QLineEdit* LatitudeEdit = nullptr;
     QLineEdit* LongitudeEdit = nullptr;
     QPushButton* NowButton = nullptr;
+    MomentLabel* UtLabel = nullptr;  // the moment in UT
     QDialogButtonBox* Buttons = nullptr;
 
 private:
+    void updateMoment();
     // The zone follows this computer's zone for the moment typed until the user types one.
     void followSystemZone();
 
     ui::Platform& platform_;
     std::optional<ComputedTransits> computed_;
+    NodeKind node_;  // the natal chart's
     bool zoneTyped_ = false;
 };
 

@@ -60,7 +60,7 @@ void place(const Options& options, double& latitude, double& longitude) {
 
 int transitsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
-        parseOptions(argc, argv, {"--at", "--zone", "--place", "--lat", "--lon"}, {});
+        parseOptions(argc, argv, {"--at", "--zone", "--place", "--lat", "--lon", "--node"}, {});
     const std::string& at = options.required("--at");
     const auto date = at.size() == 16 && at[10] == 'T' ? almanac::parseDate(at.substr(0, 10))
                                                        : std::nullopt;
@@ -74,6 +74,12 @@ int transitsCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
                          zoneText};
     almanac::TransitRequest request{*date, *clock, *zone, 0, 0};
     place(options, request.latitude, request.longitude);
+    if (options.has("--node")) {
+        const std::string& text = options.values.at("--node");
+        const auto node = almanac::parseNodeKind(text);
+        if (!node) throw UsageError{"--node: not mean or true: " + text};
+        request.node = *node;
+    }
     ui::Lines chart;
     try {
         chart = almanac::transitChart(request);

@@ -54,6 +54,22 @@ TEST(ComputedCharts, TheHeaderGivesTheMomentAndPlaceBack) {
     EXPECT_NEAR(42.6167, moment->latitude, 1e-9);
     EXPECT_NEAR(-75.3333, moment->longitude, 1e-9);
 
+    EXPECT_EQ(NodeKind::Mean, moment->node);
+
+    // A chart of the true Node progresses its true Node; an older chart, without the Node said,
+    // holds the mean Node.
+    ChartRequest trueNode = natalRequest({1982, 5, 7}, 11 * 60 + 17, -240, 42.6167, -75.3333);
+    trueNode.node = NodeKind::True;
+    const ui::Lines withTrue = chartFile(trueNode);
+    EXPECT_EQ(NodeKind::True, chartMoment(withTrue)->node);
+    const Progressed p = progressedChart(withTrue, "x", Progression::Secondary, {2000, 1, 1});
+    EXPECT_EQ("Place 42.6167 N, 75.3333 W; true Node", p.chart[2]);
+    EXPECT_NEAR(0, arc(dial::bodyPosition(p.chart, 11), longitude(Body::TrueNode, p.progressedJd)),
+                0.5 * kMinute + 1e-9);
+    const auto older = chartPlace(withLine(chart, 2, "Place 42.6167 N, 75.3333 W"));
+    ASSERT_TRUE(older);
+    EXPECT_EQ(NodeKind::Mean, older->node);
+
     // A hand-made chart says neither; a place alone is still a place.
     ui::Lines handMade = withLine(chart, 1, "born in the morning");
     EXPECT_FALSE(chartMoment(handMade));

@@ -4,7 +4,6 @@
 // window's transits; the note on a stale n.chf and today's chart at start.
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +11,6 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimeEdit>
 #include <QTimer>
 #include <functional>
 
@@ -41,6 +39,11 @@ void onModal(std::function<void(D&)> act) {
         }
         act(*dialog);
     });
+}
+
+almanac::Date today() {
+    const QDate d = QDate::currentDate();
+    return {d.year(), d.month(), d.day()};
 }
 
 // What a dial shows of its transit and progressed charts and of its listing.
@@ -166,10 +169,10 @@ TEST_F(DialChartsTest, TransitsForNowLoadAsTheFileOpenedByHand) {
 TEST_F(DialChartsTest, ProgressedChartForLoadsAsTheFileLoadedByHand) {
     TMDIChild* d = maryDial();
     onModal<ProgressedDialog>([](ProgressedDialog& dialog) {
-        EXPECT_EQ(QDate::currentDate(), dialog.DateEdit->date());
+        EXPECT_EQ(today(), dialog.DateEdit->date());
         EXPECT_TRUE(dialog.SecondaryButton->isChecked());
         dialog.SolarArcButton->setChecked(true);
-        dialog.DateEdit->setDate(QDate(2026, 12, 25));
+        dialog.DateEdit->lineEdit()->setText(QStringLiteral("2026-12-25"));
         dialog.OkClick();
     });
     d->Progressedchartfor1Click();
@@ -240,11 +243,18 @@ TEST_F(DialChartsTest, BadNatalChartsAndDatesLoadNothing) {
     d->setNatalChartFile(path("mary.chf"));
     platform_.messages.clear();
     onModal<ProgressedDialog>([this](ProgressedDialog& dialog) {
-        dialog.DateEdit->setDate(QDate(1980, 1, 1));
+        dialog.DateEdit->lineEdit()->setText(QStringLiteral("1980-01-01"));
         dialog.OkClick();
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(1u, platform_.messages.size());
         EXPECT_NE(std::string::npos, platform_.messages[0].find("before the birth"));
+        // A date that does not exist is refused as typed.
+        dialog.DateEdit->lineEdit()->setText(QStringLiteral("2026-02-31"));
+        dialog.OkClick();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(2u, platform_.messages.size());
+        EXPECT_NE(std::string::npos, platform_.messages[1].find("does not exist"))
+            << platform_.messages[1];
         dialog.reject();
     });
     d->Progressedchartfor1Click();
@@ -262,11 +272,11 @@ TEST_F(DialChartsTest, BadNatalChartsAndDatesLoadNothing) {
 TEST_F(DialChartsTest, TransitsForThroughTheDialog) {
     maryDial();
     onModal<TransitsDialog>([this](TransitsDialog& dialog) {
-        EXPECT_EQ(QDate::currentDate(), dialog.DateEdit->date());
+        EXPECT_EQ(today(), dialog.DateEdit->date());
         EXPECT_EQ(QStringLiteral("42.6167"), dialog.LatitudeEdit->text());
         EXPECT_EQ(QStringLiteral("-75.3333"), dialog.LongitudeEdit->text());
-        dialog.DateEdit->setDate(QDate(2026, 12, 25));
-        dialog.TimeEdit->setTime(QTime(14, 23));
+        dialog.DateEdit->lineEdit()->setText(QStringLiteral("2026-12-25"));
+        dialog.TimeEdit->setText(QStringLiteral("14:23"));
         dialog.ZoneEdit->setText(QStringLiteral("+15"));
         dialog.OkClick();
         ASSERT_EQ(1u, platform_.messages.size());

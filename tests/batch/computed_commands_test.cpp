@@ -63,6 +63,10 @@ TEST_F(ComputedCommands, PrintChartsTheDialCommandsTake) {
     const Result latLon = run({"transits", "--at", "2026-12-25T14:23", "--zone", "+01:00",
                                "--lat", "52.52", "--lon", "13.405"});
     EXPECT_EQ(t.out, latLon.out);
+    const Result trueNode = run({"transits", "--at", "2026-12-25T14:23", "--zone", "+01:00",
+                                 "--place", "52.52,13.405", "--node", "true"});
+    ASSERT_EQ(0, trueNode.status) << trueNode.err;
+    EXPECT_EQ("Place 52.5200 N, 13.4050 E; true Node", ui::Lines::parse(trueNode.out).items()[2]);
 
     const Result p = run({"progressed", "--natal", natal_, "--date", "2026-12-25", "--method",
                           "solar-arc"});
@@ -116,6 +120,9 @@ TEST_F(ComputedCommands, BadInputIsRefused) {
           "1"},
          2, "exclude"},
         {{"transits", "--at", "2026-12-25T14:23", "--zone", "+01:00"}, 2, "missing --lat"},
+        {{"transits", "--at", "2026-12-25T14:23", "--zone", "+01:00", "--lat", "1", "--lon", "1",
+          "--node", "osculating"},
+         2, "--node"},
         {{"transits", "--at", "9000-01-01T00:00", "--zone", "+00:00", "--lat", "1", "--lon", "1"},
          2, "ephemeris"},
         {{"progressed", "--natal", natal_, "--date", "2026-12-25", "--method", "tertiary"}, 2,
