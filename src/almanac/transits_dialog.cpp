@@ -222,7 +222,9 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
     moment->addWidget(TimeEdit);
     moment->addWidget(NowButton);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Moment:"), moment);
+    auto* momentLabel = new QLabel(QStringLiteral("&Moment:"), this);
+    momentLabel->setBuddy(DateEdit->lineEdit());
+    form->addRow(momentLabel, moment);
     form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
     form->addRow(QString(), UtLabel);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
