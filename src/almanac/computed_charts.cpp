@@ -93,18 +93,27 @@ std::optional<Place> chartPlace(const ui::Lines& chart) {
     if (chart.size() < 3) return std::nullopt;
     std::string_view line = chart[2];
     if (line.substr(0, 6) != "Place ") return std::nullopt;
-    std::string_view rest;
-    const auto latitude = hemisphereNumber(line.substr(6), 'N', 'S', rest);
-    if (!latitude || rest.substr(0, 2) != ", ") return std::nullopt;
-    std::string_view end;
-    const auto longitude = hemisphereNumber(rest.substr(2), 'E', 'W', end);
+    line.remove_prefix(6);
+    // The Node said at the end, where it is said.
     NodeKind node = NodeKind::Mean;
-    if (end == "; true Node")
-        node = NodeKind::True;
-    else if (!end.empty() && end != "; mean Node")
-        return std::nullopt;
-    if (!longitude || !(*latitude > -90 && *latitude < 90) ||
-        !(*longitude >= -180 && *longitude <= 180))
+    for (const auto& [tail, kind] : {std::pair{std::string_view("; true Node"), NodeKind::True},
+                                     std::pair{std::string_view("; mean Node"), NodeKind::Mean}}) {
+        if (line.size() >= tail.size() && line.substr(line.size() - tail.size()) == tail) {
+            line.remove_suffix(tail.size());
+            node = kind;
+        }
+    }
+    // "53.5507 N, 9.9930 E" at the end, after the place's name where it has one ("Hamburg,
+    // Germany, ").
+    const std::size_t comma = line.rfind(", ");
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::size_t before = line.rfind(", ", comma == 0 ? 0 : comma - 1);
+    const std::size_t from = before == std::string_view::npos || before >= comma ? 0 : before + 2;
+    std::string_view rest, end;
+    const auto latitude = hemisphereNumber(line.substr(from, comma - from), 'N', 'S', rest);
+    const auto longitude = hemisphereNumber(line.substr(comma + 2), 'E', 'W', end);
+    if (!latitude || !rest.empty() || !longitude || !end.empty() ||
+        !(*latitude > -90 && *latitude < 90) || !(*longitude >= -180 && *longitude <= 180))
         return std::nullopt;
     return Place{*latitude, *longitude, node};
 }

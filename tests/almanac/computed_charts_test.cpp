@@ -70,12 +70,22 @@ TEST(ComputedCharts, TheHeaderGivesTheMomentAndPlaceBack) {
     ASSERT_TRUE(older);
     EXPECT_EQ(NodeKind::Mean, older->node);
 
+    // A place with its name before the coordinates, as the library's charts give it.
+    const auto named =
+        chartPlace(withLine(chart, 2, "Place Hamburg, Germany, 53.5507 N, 9.9930 E; true Node"));
+    ASSERT_TRUE(named);
+    EXPECT_NEAR(53.5507, named->latitude, 1e-9);
+    EXPECT_NEAR(9.9930, named->longitude, 1e-9);
+    EXPECT_EQ(NodeKind::True, named->node);
+
     // A hand-made chart says neither; a place alone is still a place.
     ui::Lines handMade = withLine(chart, 1, "born in the morning");
     EXPECT_FALSE(chartMoment(handMade));
     EXPECT_TRUE(chartPlace(handMade));
     for (const char* place : {"Place 42.6167 N 75.3333 W", "Place 91.0000 N, 75.3333 W",
-                              "Place 42.6167 E, 75.3333 W", "Place", "42.6167 N, 75.3333 W"}) {
+                              "Place 42.6167 E, 75.3333 W", "Place", "42.6167 N, 75.3333 W",
+                              "Place 42.6167 N, 75.3333 W; some Node", "Place , 75.3333 W",
+                              "Place x42.6167 N, 75.3333 W"}) {
         EXPECT_FALSE(chartPlace(withLine(handMade, 2, place))) << place;
     }
 }
