@@ -69,14 +69,14 @@ TMDIChild::TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform&
 }
 
 TMDIChild::~TMDIChild() {
-    // The menus live outside the widget tree while they are merged into the frame's menu bar.
+    // The menus live outside the widget tree while they are merged into the frame's menu bar;
+    // the context menu is the window's child and goes with it.
     delete File1;
     delete Edit1;
     delete Hitsby1;
     delete Ephemeris2;
     delete Tree1;
     delete Display1;
-    delete PopupMenu1;
 }
 
 QFont TMDIChild::padFont() { return ui::fixedPitchFont(13); }
