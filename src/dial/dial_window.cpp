@@ -222,7 +222,10 @@ void TMDIChild::buildControls() {
         *box = new QComboBox(Panel3);
         (*box)->setEditable(true);
         (*box)->addItems(factors);
-        // Typed text is the box's text only; it is not added to the items.
+        // The text is the factor as typed, compared exactly: no completer, which would fill in
+        // a name not typed and, on Return, Tab or a click elsewhere, turn "sun" into the item
+        // "Sun"; and typed text is not added to the items.
+        (*box)->setCompleter(nullptr);
         (*box)->setInsertPolicy(QComboBox::NoInsert);
         (*box)->setMinimumWidth((*box)->fontMetrics().horizontalAdvance(QStringLiteral("Midheaven")) + 36);
     }

@@ -276,6 +276,24 @@ TEST_F(KeywordWindow, TypingANameReadsAtEveryKeystroke) {
     EXPECT_EQ(Errors{}, platform_.errors);
 }
 
+TEST_F(KeywordWindow, ATypedNameKeepsItsTextWhenTheTypingEnds) {
+    Tkw& w = *window_;
+    write("Mars.txt", "energy\n");
+    QApplication::setActiveWindow(&w);
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("mars"));
+    platform_.errors.clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    // "mars" names the file mars.txt, not Mars.txt: the name is read as typed.
+    EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "mars");
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(QStringList{}, texts(w.ListBox1));
+    EXPECT_EQ(Errors{}, platform_.errors);
+}
+
 TEST_F(KeywordWindow, EveryWayOfClosingFreesTheChildWindow) {
     struct Case {
         const char* way;

@@ -270,6 +270,22 @@ TEST_F(WitteWindow, EveryChangeOfASelectorWritesTheFormulaOfTheThree) {
     EXPECT_TRUE(platform_.errors.empty());
 }
 
+TEST_F(WitteWindow, ATypedFactorKeepsItsTextWhenTheTypingEnds) {
+    loadNatal("natal.chf");
+    QApplication::setActiveWindow(&w());
+    QLineEdit* edit = w().ComboBox1->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "sun");
+    ui::clearMemo(*w().Memo1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(w().ComboBox1->currentText().toStdString(), "sun");
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(w().ComboBox1->count(), 13);
+    EXPECT_TRUE(memo().empty());  // no change of text, so no formula written
+}
+
 TEST_F(WitteWindow, FindPointsUsesTheScrollPositionAndLeavesTheSelectorsAtMid) {
     loadNatal("natal.chf");
     ui::clearMemo(*w().Memo1);
