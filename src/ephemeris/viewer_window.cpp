@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +114,12 @@ void TEph::loadInto(ui::LinesModel& list) {
     // Cleared first: the old lines are let go before the new file is read, so that a large
     // file replaces a large file within the memory of one of them.
     list.clear();
+    // A new file is seen from its first line, whatever place the old one was scrolled to.
+    for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
+        if (view->model() != &list) continue;
+        view->scrollToTop();
+        view->horizontalScrollBar()->setValue(0);
+    }
     list.loadFromFile(*name);
 }
 
