@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,9 @@ void TMDIChild::buildControls() {
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
     ScrollBar1->setValue(0);
+    // Reached with Tab and moved with the arrow keys (a step of a degree) and Page Up/Down.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->installEventFilter(this);
     Label5 = new QLabel(QStringLiteral("Total Points"), Panel3);
     Edit2 = new QLineEdit(Panel3);
     Edit2->setReadOnly(true);
@@ -289,7 +293,9 @@ void TMDIChild::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(false);
+    // Tab moves on to the next control, as everywhere else in the window, rather than trapping
+    // the user in the pad; tab characters pasted or read in stay as they are.
+    Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QStringLiteral(
         "For a personal midpoint analysis of your chart, ask the makers of ZEVA"));
     QStringList greeting;
@@ -422,6 +428,18 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         ControlsScroll->setVisible(event->type() == QEvent::ShowToParent);
+    // The arrow keys move the zodiac's bar as they point: Right a degree on, Left a degree back.
+    // A horizontal QScrollBar turns them the other way round, as it does for a vertical one.
+    if (watched == ScrollBar1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            ScrollBar1->triggerAction(key->key() == Qt::Key_Right
+                                          ? QAbstractSlider::SliderSingleStepAdd
+                                          : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -676,7 +694,9 @@ void TMDIChild::Paste1Click() { Memo1->paste(); }
 void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
 void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
-void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
+void TMDIChild::appendPad(const std::string& line) {
+    ui::appendToMemo(*Memo1, ui::showText(line));
+}
 
 void TMDIChild::appendPad(const ui::Lines& lines) { appendPadRange(lines, 0, lines.size()); }
 
@@ -687,7 +707,7 @@ void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::si
     shown.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i) shown.append(ui::showText(lines[i]));
     // One append for the lot: a listing may write many lines at once.
-    Memo1->appendPlainText(shown.join(QChar('\n')));
+    ui::appendToMemo(*Memo1, shown.join(QChar('\n')));
 }
 
 ui::Lines TMDIChild::padLines() const { return ui::memoByteLines(*Memo1); }

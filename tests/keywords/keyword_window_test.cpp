@@ -294,6 +294,16 @@ TEST_F(KeywordWindow, ATypedNameKeepsItsTextWhenTheTypingEnds) {
     EXPECT_EQ(Errors{}, platform_.errors);
 }
 
+TEST_F(KeywordWindow, TabLeavesTheThemes) {
+    Tkw& w = *window_;
+    QApplication::setActiveWindow(&w);
+    w.Memo1->setFocus();
+    ASSERT_TRUE(w.Memo1->hasFocus());
+    QTest::keyClick(w.Memo1, Qt::Key_Tab);
+    EXPECT_FALSE(w.Memo1->hasFocus());
+    EXPECT_EQ(QStringList{}, memo());
+}
+
 TEST_F(KeywordWindow, EveryWayOfClosingFreesTheChildWindow) {
     struct Case {
         const char* way;
