@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusFrame>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -209,6 +210,8 @@ void TMDIChild::buildControls() {
     // Reached with Tab and moved with the arrow keys (a step of a degree) and Page Up/Down.
     ScrollBar1->setFocusPolicy(Qt::StrongFocus);
     ScrollBar1->installEventFilter(this);
+    ScrollBarFocus = new QFocusFrame(Panel3);
+    ScrollBarFocus->hide();
     Label5 = new QLabel(QStringLiteral("Total Points"), Panel3);
     Edit2 = new QLineEdit(Panel3);
     Edit2->setReadOnly(true);
@@ -430,6 +433,12 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
         ControlsScroll->setVisible(event->type() == QEvent::ShowToParent);
     // The arrow keys move the zodiac's bar as they point: Right a degree on, Left a degree back.
     // A horizontal QScrollBar turns them the other way round, as it does for a vertical one.
+    // The style draws no focus on a scroll bar: a frame round it shows where Tab has come to.
+    if (watched == ScrollBar1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        ScrollBarFocus->setWidget(event->type() == QEvent::FocusIn ? ScrollBar1 : nullptr);
+        ScrollBarFocus->setVisible(event->type() == QEvent::FocusIn);
+    }
     if (watched == ScrollBar1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier &&

@@ -25,6 +25,7 @@ struct DialView;
 
 class QAction;
 class QComboBox;
+class QFocusFrame;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -217,6 +218,7 @@ public:
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
+    QFocusFrame* ScrollBarFocus = nullptr;  // drawn round ScrollBar1 while it has the focus
     QPlainTextEdit* Memo1 = nullptr;
     QScrollArea* ControlsScroll = nullptr;  // holds Panel3
     QSplitter* ColumnSplitter = nullptr;  // between the left and right columns

@@ -1,5 +1,6 @@
 // The dial window through its real widgets: creation, the dial controls, loading, pictures,
 // the scratch pad and activation, on small files written by each test.
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +330,7 @@ TEST_F(DialWindowTest, TabLeavesThePadAndReachesTheScrollBar) {
     for (int presses = 0; presses < 10 && !d->ScrollBar1->hasFocus(); ++presses)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(d->ScrollBar1->hasFocus());
+    EXPECT_TRUE(d->ScrollBarFocus->isVisible());  // the style draws no focus of its own there
     QTest::keyClick(d->ScrollBar1, Qt::Key_Right);
     QTest::keyClick(d->ScrollBar1, Qt::Key_Right);
     EXPECT_EQ(d->ScrollBar1->value(), 2);
@@ -338,6 +340,9 @@ TEST_F(DialWindowTest, TabLeavesThePadAndReachesTheScrollBar) {
     EXPECT_EQ(results(d).front(), " 1.00:Ari");
     QTest::keyClick(d->ScrollBar1, Qt::Key_PageDown);  // ten degrees on
     EXPECT_EQ(state().Midp.degree, 11);
+    QTest::keyClick(d->ScrollBar1, Qt::Key_Tab);
+    EXPECT_FALSE(d->ScrollBar1->hasFocus());
+    EXPECT_FALSE(d->ScrollBarFocus->isVisible());
 }
 
 // Whatever place the user scrolled the pad to, what a command writes there shows.
