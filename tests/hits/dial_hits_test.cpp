@@ -219,7 +219,7 @@ TEST_F(DialHitsTest, ContextShortcutsAndCaptions) {
 // The context menu as the user meets it: a right click on the dial opens it, and it closes after
 // a choice, on Escape and on a click outside it, leaving no window behind. Keys and clicks go to
 // the windows as the window system hands them over. These tests also run under a real X server
-// with a window manager (menu_under_x.sh).
+// with a window manager (tests/support/under_x.sh).
 class DialContextMenuTest : public DialHitsTest {
 protected:
     // Right-clicks the dial's "Harmonic " label, runs inMenu once the menu is shown, and returns

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# Runs window tests of a test program under a real X server with a window manager, where a menu
-# that is not a popup gets a frame and a title and stays open, which the offscreen platform does
-# not show. Usage: menu_under_x.sh TEST_PROGRAM GTEST_FILTER
+# Runs window tests of a test program under a real X server with a window manager (openbox):
+# popups, focus and keys as the user meets them, which the offscreen platform does not show in
+# full (a menu that is not a popup gets a frame and a title there and stays open).
+# Usage: under_x.sh TEST_PROGRAM GTEST_FILTER
 set -u
-program=$(realpath "$1")
-filter=$2
 if ! command -v xvfb-run >/dev/null; then
   echo "skipped: xvfb-run is not installed"
   exit 77
@@ -13,6 +12,8 @@ if ! command -v openbox >/dev/null; then
   echo "skipped: openbox is not installed"
   exit 77
 fi
+program=$(realpath "$1")
+filter=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
