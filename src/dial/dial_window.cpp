@@ -9,8 +9,8 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -431,14 +431,14 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         ControlsScroll->setVisible(event->type() == QEvent::ShowToParent);
-    // The arrow keys move the zodiac's bar as they point: Right a degree on, Left a degree back.
-    // A horizontal QScrollBar turns them the other way round, as it does for a vertical one.
     // The style draws no focus on a scroll bar: a frame round it shows where Tab has come to.
     if (watched == ScrollBar1 &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         ScrollBarFocus->setWidget(event->type() == QEvent::FocusIn ? ScrollBar1 : nullptr);
         ScrollBarFocus->setVisible(event->type() == QEvent::FocusIn);
     }
+    // The arrow keys move the zodiac's bar as they point: Right a degree on, Left a degree back.
+    // A horizontal QScrollBar turns them the other way round, as it does for a vertical one.
     if (watched == ScrollBar1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::NoModifier &&
