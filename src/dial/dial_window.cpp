@@ -530,6 +530,7 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
     // On a failure the list shows what the model's load leaves, and the dial keeps what it had.
     ListBox2Items->loadFromFile(name);
+    ui::showFromFirstLine(*ListBox2);  // a new file is seen from its first line
     return ListBox2Items->lines();  // the same bytes, shared, not a copy
 }
 

@@ -5,7 +5,6 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -16,6 +15,7 @@
 #include "almanac/events.h"
 #include "ui/guard.h"
 #include "ui/lines_model.h"
+#include "ui/list_view.h"
 
 namespace {
 
@@ -116,9 +116,7 @@ void TEph::loadInto(ui::LinesModel& list) {
     list.clear();
     // A new file is seen from its first line, whatever place the old one was scrolled to.
     for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
-        if (view->model() != &list) continue;
-        view->scrollToTop();
-        view->horizontalScrollBar()->setValue(0);
+        if (view->model() == &list) ui::showFromFirstLine(*view);
     }
     list.loadFromFile(*name);
 }

@@ -231,6 +231,32 @@ TEST_F(DialWindowTest, OpeningAMidpointFileLoadsTheDefaultChartAndListsAtZero) {
                                         "Transit file is : n.chf"}));
 }
 
+TEST_F(DialWindowTest, AnOpenedMidpointFileIsShownFromItsFirstLine) {
+    writeSample();
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    auto numbered = [](const std::string& label) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) text += mp(label, "15Ari23", "Sun", std::to_string(i)) + "\r\n";
+        return text;
+    };
+    write("old.mxf", numbered("Old "));
+    write("new.mxf", numbered("New "));
+    TMDIChild* d = newDial();
+    platform_.openAnswers.push_back(path("old.mxf"));
+    d->Open1->trigger();
+    QApplication::processEvents();
+    const QModelIndex line200 = d->ListBox2Items->index(200);
+    d->ListBox2->scrollTo(line200, QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(d->ListBox2->indexAt(QPoint(2, 2)).row(), 200);
+
+    platform_.openAnswers.push_back(path("new.mxf"));
+    d->Open1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(d->ListBox2->indexAt(QPoint(2, 2)).data().toString().toStdString(),
+              mp("New ", "15Ari23", "Sun", "0"));
+    EXPECT_EQ(d->ListBox2->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(DialWindowTest, OpenFailuresStopWhereTheySay) {
     writeSample();
     TMDIChild* d = newDial();
