@@ -68,7 +68,7 @@ void TMDIChild::writeAndLoadTransits(const ui::Lines& chart, const std::string& 
 void TMDIChild::writeAndLoadProgressed(const ui::Lines& chart, const std::string& fileName) {
     const std::string name = folderOf(natalChart_) + fileName;
     chart.saveToFile(name);
-    loadProgressedChart(name);
+    loadProgressedFile(name);
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 

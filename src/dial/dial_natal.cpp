@@ -1,5 +1,6 @@
 // The dial window's natal chart: the chart file its midpoints come from, shown under "Loaded
-// Files" and in the caption's tooltip, for the charts computed from it.
+// Files", for the charts computed from it; and the transit chart loaded from a file named by
+// the program, with the steps of "&Open" for a chart file.
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,4 +24,13 @@ void TMDIChild::setNatalChartFile(const std::string& name) {
     natalChart_ = name;
     Edit6->setText(ui::showText(name));
     Edit6->setToolTip(ui::showText(name));
+}
+
+void TMDIChild::loadTransitChart(const std::string& name) {
+    state_.TChart = dial::TTransit{};
+    state_.TChart.loadFromFile(name);
+    appendPad("Transit file is : " + name);
+    state_.trFile = name;
+    Label6->setText(ui::showText(name));
+    state_.ChFileSelected = true;
 }

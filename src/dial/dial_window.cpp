@@ -550,15 +550,6 @@ void TMDIChild::FormCreate() {
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 
-void TMDIChild::loadTransitChart(const std::string& name) {
-    state_.TChart = dial::TTransit{};
-    state_.TChart.loadFromFile(name);
-    appendPad("Transit file is : " + name);
-    state_.trFile = name;
-    Label6->setText(ui::showText(name));
-    state_.ChFileSelected = true;
-}
-
 ui::FileDialog TMDIChild::openDialog() {
     ui::FileDialog dialog;
     dialog.title = "Open Midpoint data, chart data.";
@@ -587,7 +578,11 @@ void TMDIChild::Open1Click() {
 
     state_.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
-        loadTransitChart(name);
+        state_.TChart.loadFromFile(name);
+        appendPad("Transit file is : " + name);
+        state_.trFile = name;
+        Label6->setText(ui::showText(name));
+        state_.ChFileSelected = true;
         return;
     }
 

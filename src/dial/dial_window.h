@@ -134,6 +134,8 @@ public:
 
     // --- progressed chart and progressed hits
     void Loadprogressedchartdata1Click();
+    // The progressed chart from a file chosen elsewhere (the chart library), whatever its name.
+    void loadProgressedFile(const std::string& name);
     void AllProgressedplanets1Click();
     void Sun3Click();
     void Moon3Click();
@@ -153,10 +155,9 @@ public:
     const std::string& natalChartFile() const { return natalChart_; }
     void setNatalChartFile(const std::string& name);
     // Loads a chart file as the transit chart, as "&Open" loads one: TChart, trFile, Label6, the
-    // pad line, ChFileSelected. Nothing is listed.
+    // pad line, ChFileSelected. Nothing is listed. (A computed progressed chart is loaded by
+    // loadProgressedFile, as "Load progressed chart data" loads one.)
     void loadTransitChart(const std::string& name);
-    // Loads a progressed chart file as "Load progressed chart data" does, after its name test.
-    void loadProgressedChart(const std::string& name);
     void Transitsfor1Click();     // "Transits for..."
     void Transitsfornow1Click();  // "Transits for now"
     void Progressedchartfor1Click();  // "Progressed chart for..."

@@ -158,10 +158,10 @@ void TMDIChild::Loadprogressedchartdata1Click() {
     // A name that is not a progressed chart's, or a file that cannot be read, leaves the chart
     // loaded before and its flag as they were, so that the two never disagree.
     if (!dial::isProgressedFileName(*chosen)) return;
-    loadProgressedChart(*chosen);
+    loadProgressedFile(*chosen);
 }
 
-void TMDIChild::loadProgressedChart(const std::string& name) {
+void TMDIChild::loadProgressedFile(const std::string& name) {
     dial::TTransit chart;
     chart.loadFromFile(name);
     state_.TPChart = std::move(chart);
