@@ -2,6 +2,7 @@
 
 #include "batch/almanac_commands.h"
 #include "batch/batch_options.h"
+#include "batch/computed_commands.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
 #include "batch/library_commands.h"
@@ -46,6 +47,9 @@ constexpr const char* kUsage =
     "                           (--list | --at P | --hits all | --hits N)\n"
     "       zeva-batch import FILE [--data-dir DIR]\n"
     "       zeva-batch export [--out FILE] [--search TEXT] [--data-dir DIR]\n"
+    "       zeva-batch transits --at YYYY-MM-DDTHH:MM --zone +HH:MM\n"
+    "                           (--place LAT,LON | --lat DEG --lon DEG) [--node mean|true]\n"
+    "       zeva-batch progressed --natal CHF --date YYYY-MM-DD --method secondary|solar-arc\n"
     "\n"
     "listing    prints the result list of the harmonic listing of a midpoint file at a dial\n"
     "           position; --pad prints the lines it adds to the scratch pad instead, --count\n"
@@ -94,7 +98,13 @@ constexpr const char* kUsage =
     "import     keeps the charts of an exchange file (AAF: #A93 and #B93 lines) in the chart\n"
     "           library, charts/ of the data folder, and names the entries it could not read.\n"
     "export     prints the library's charts (those --search finds) as an exchange file, or\n"
-    "           writes it whole to --out.\n";
+    "           writes it whole to --out.\n"
+    "transits   prints the transit chart of a local moment in --zone at a place (latitude\n"
+    "           north and longitude east positive, in decimal degrees), for --chart.\n"
+    "progressed prints the progressed chart of a natal chart made by the program (its header\n"
+    "           gives the birth) for --date, for --progressed: secondary progressions (a day\n"
+    "           for a year, the angles by solar arc in right ascension) or solar arc\n"
+    "           directions (every factor moved by the progressed Sun's arc).\n";
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -174,6 +184,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"formulas", formulasCommand},
         {"import", importCommand},
         {"export", exportCommand},
+        {"transits", transitsCommand},
+        {"progressed", progressedCommand},
     };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {

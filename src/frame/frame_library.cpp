@@ -50,6 +50,7 @@ void TMainForm::openDialOnChart(const std::string& midpointFile, const std::stri
     dial->appendPad("Chart file is : " + chartFile);
     dial->appendPad("Midpoint data for :" + midpointFile);
     dial->loadMidpointFile(midpointFile, 0);
+    dial->setNatalChartFile(chartFile);
     ui::RecentFiles::add(midpointFile);
 }
 
@@ -78,15 +79,8 @@ void TMainForm::loadTransitChart(const std::string& chartFile) {
         platform_.message("Please open a dial first: the transit chart is the active dial's.");
         return;
     }
-    dial::TTransit chart;
-    chart.loadFromFile(chartFile);  // a file that cannot be read leaves the chart loaded before
-    dial::DialState& s = *state_;
-    s.TChart = std::move(chart);
     dial->appendPad(platform_.shortDate());
-    dial->appendPad("Transit file is : " + chartFile);
-    s.trFile = chartFile;
-    dial->Label6->setText(ui::showText(s.trFile + " "));
-    s.ChFileSelected = true;
+    dial->loadTransitChart(chartFile);
     ui::RecentFiles::add(chartFile);
 }
 

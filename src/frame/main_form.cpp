@@ -62,6 +62,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     createMenus();
     createHelpMenu();
     createSpeedBar();
+    createTransitItems();
     ClientArea = new QMdiArea(central);
     ClientArea->setBackground(QColor(0, 0, 255));
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -86,6 +87,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     // The formula window: one for the run, a window of its own over the frame, shown at start.
     Witte = new TWitte(platform_, *this, this);
     Witte->show();
+    ui::runGuarded(platform_, [this] { computeStartChart(); });
 }
 
 TMainForm::~TMainForm() {
@@ -389,6 +391,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     child->Display1->addAction(PictureDock->toggleViewAction());
     addChild(child, name);
     child->setCaption(name);
+    noteStaleTransitChart(child);
     return child;
 }
 
@@ -491,6 +494,9 @@ void TMainForm::UpdateMenuItems() {
     SpeedButton5->setEnabled(e);
     SpeedButton8->setEnabled(e);
     SpeedButton9->setEnabled(e);
+    SpeedButton10->setEnabled(e);
+    TransitsForItem->setEnabled(e);
+    TransitsNowItem->setEnabled(e);
     WindowCascadeItem->setEnabled(e);
     WindowTileItem->setEnabled(e);
     WindowArrangeItem->setEnabled(e);
@@ -615,20 +621,8 @@ void TMainForm::SpeedButton5Click() {
 void TMainForm::NewChartItemClick() {
     const std::optional<almanac::NewChartResult> made =
         almanac::runNewChartDialog(this, platform_, chartKeeper());
-    if (!made) return;
     // The files are written; a dial opens on the midpoint file where the limit allows one.
-    const int n = MDIChildCount();
-    if (n > Dial) {
-        platform_.message("No more Dials. Please!");
-        return;
-    }
-    TMDIChild* dial = CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1));
-    const std::string& name = made->midpointFile;
-    dial->Label2->setText(ui::showText(name));
-    dial->setCaption(ui::showText(name));
-    dial->appendPad("Chart file is : " + made->chartFile);
-    dial->appendPad("Midpoint data for :" + name);
-    dial->loadMidpointFile(name, 0);
+    if (made) openDialOnChart(made->midpointFile, made->chartFile);
 }
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }

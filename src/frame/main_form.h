@@ -100,6 +100,14 @@ public:
     // A file of "Recent files": midpoint data in a new dial, a chart as the active dial's
     // transit chart.
     void openRecent(const std::string& name);
+    // The computed transits, for the active dial (src/frame/frame_transits.cpp).
+    void TransitsForItemClick();
+    void TransitsNowItemClick();
+    void SpeedButton10Click() { TransitsNowItemClick(); }  // "Now"
+    void StartChartItemClick();
+    // With the setting on, the transits of this moment, written where the setting says and read
+    // in place of n.chf.
+    void computeStartChart();
     void SpeedButton9Click();  // "WF"
     void menWitteClick();
     void SpeedButton3Click();  // "Pad"
@@ -130,6 +138,7 @@ public:
     QToolButton* SpeedButton5 = nullptr;  // the event list toggle
     QToolButton* SpeedButton6 = nullptr;  // exit
     QToolButton* ChartsButton = nullptr;  // "Charts"
+    QToolButton* SpeedButton10 = nullptr;  // "Now": transits for now
     QMdiArea* ClientArea = nullptr;
     QWidget* Panel3 = nullptr;  // banner
     QWidget* Panel1 = nullptr;  // status bar
@@ -143,6 +152,9 @@ public:
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
     QAction* ChartsItem = nullptr;     // "&Charts..."
     QMenu* RecentFiles1 = nullptr;     // "Recent &files"
+    QAction* TransitsForItem = nullptr;  // "&Transits for..."
+    QAction* TransitsNowItem = nullptr;  // "Transits for n&ow"
+    QAction* StartChartItem = nullptr;   // "Today's transit chart at &start..."
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;
@@ -167,6 +179,9 @@ private:
     void createHelpMenu();
     void createBanner();
     void createStatusBar();
+    void createTransitItems();
+    // The first dial of the run says once in its pad when n.chf is not of today.
+    void noteStaleTransitChart(TMDIChild* dial);
     void subWindowActivated(QMdiSubWindow* sub);
     void mergeMenus(QWidget* child);
     void placeInside(QMdiSubWindow* sub, QWidget* content);
@@ -183,4 +198,5 @@ private:
     QPointer<QDialog> guide_;
     bool pictureSized_ = false;
     QPointer<library::ChartLibraryWindow> chartLibrary_;
+    bool staleChartNoted_ = false;
 };
