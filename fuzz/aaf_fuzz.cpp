@@ -13,9 +13,9 @@ namespace {
 // A small atlas of its own, so that a run does not depend on the system's towns.
 class TinyAtlas : public almanac::Atlas {
 public:
-    std::vector<almanac::Place> search(std::string_view text, std::size_t limit) const override {
-        std::vector<almanac::Place> found;
-        const almanac::Place hamburg{"Hamburg", "Hamburg", "Germany", "DE", "Europe/Berlin",
+    std::vector<almanac::Town> search(std::string_view text, std::size_t limit) const override {
+        std::vector<almanac::Town> found;
+        const almanac::Town hamburg{"Hamburg", "Hamburg", "Germany", "DE", "Europe/Berlin",
                                      53.5507, 9.993, 1739117};
         if (limit > 0 && almanac::foldForSearch(text).rfind("ham", 0) == 0) found.push_back(hamburg);
         return found;

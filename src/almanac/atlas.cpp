@@ -20,33 +20,33 @@ class TownAtlas : public Atlas {
 public:
     TownAtlas() {
         const int n = geonames_get_n_cities();
-        towns_.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        entries_.reserve(static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 0; i < n; ++i) {
             GeonamesCity* city = geonames_get_city(i);
             if (!city) continue;
             auto str = [](const gchar* s) { return std::string(s ? s : ""); };
-            Town town;
-            town.place.name = str(geonames_city_get_name(city));
-            town.place.region = str(geonames_city_get_state(city));
-            town.place.country = str(geonames_city_get_country(city));
-            town.place.countryCode = str(geonames_city_get_country_code(city));
-            town.place.zone = str(geonames_city_get_timezone(city));
-            town.place.latitude = geonames_city_get_latitude(city);
-            town.place.longitude = geonames_city_get_longitude(city);
-            town.place.population = geonames_city_get_population(city);
+            Entry entry;
+            entry.place.name = str(geonames_city_get_name(city));
+            entry.place.region = str(geonames_city_get_state(city));
+            entry.place.country = str(geonames_city_get_country(city));
+            entry.place.countryCode = str(geonames_city_get_country_code(city));
+            entry.place.zone = str(geonames_city_get_timezone(city));
+            entry.place.latitude = geonames_city_get_latitude(city);
+            entry.place.longitude = geonames_city_get_longitude(city);
+            entry.place.population = geonames_city_get_population(city);
             geonames_city_free(city);
-            town.name = searchable(town.place.name);
-            town.narrow = searchable(town.place.region + " " + town.place.country);
-            town.code = foldForSearch(town.place.countryCode);
-            towns_.push_back(std::move(town));
+            entry.name = searchable(entry.place.name);
+            entry.narrow = searchable(entry.place.region + " " + entry.place.country);
+            entry.code = foldForSearch(entry.place.countryCode);
+            entries_.push_back(std::move(entry));
         }
-        std::stable_sort(towns_.begin(), towns_.end(), [](const Town& a, const Town& b) {
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
             return a.place.population > b.place.population;
         });
     }
 
-    std::vector<Place> search(std::string_view text, std::size_t limit) const override {
-        std::vector<Place> found;
+    std::vector<Town> search(std::string_view text, std::size_t limit) const override {
+        std::vector<Town> found;
         const std::size_t comma = text.find(',');
         const std::string name = foldForSearch(text.substr(0, comma));
         const std::string narrow =
@@ -56,34 +56,34 @@ public:
         if (letters < 2) return found;
         const std::string key = " " + name;
         const std::string narrowKey = " " + narrow;
-        for (const Town& town : towns_) {
+        for (const Entry& entry : entries_) {
             if (found.size() >= limit) break;
-            if (!beginsWord(town.name, key)) continue;
-            if (!narrow.empty() && !narrows(town, narrow, narrowKey)) continue;
-            found.push_back(town.place);
+            if (!beginsWord(entry.name, key)) continue;
+            if (!narrow.empty() && !narrows(entry, narrow, narrowKey)) continue;
+            found.push_back(entry.place);
         }
         return found;
     }
 
 private:
-    struct Town {
-        Place place;
+    struct Entry {
+        Town place;
         std::string name;    // folded, " novo hamburgo"
         std::string narrow;  // folded region and country
         std::string code;    // folded country code
     };
     // Two letters are a country code ("CA" is Canada, not the Cape); more begin a word of the
     // region or country.
-    static bool narrows(const Town& town, const std::string& narrow, const std::string& key) {
-        if (narrow.size() <= 2) return narrow == town.code;
-        return beginsWord(town.narrow, key);
+    static bool narrows(const Entry& entry, const std::string& narrow, const std::string& key) {
+        if (narrow.size() <= 2) return narrow == entry.code;
+        return beginsWord(entry.narrow, key);
     }
-    std::vector<Town> towns_;  // the most populous first
+    std::vector<Entry> entries_;  // the most populous first
 };
 
 }  // namespace
 
-std::string placeLabel(const Place& place) {
+std::string placeLabel(const Town& place) {
     if (place.country.empty()) return place.name;
     return place.name + ", " + place.country;
 }

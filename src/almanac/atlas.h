@@ -10,7 +10,7 @@
 
 namespace almanac {
 
-struct Place {
+struct Town {
     std::string name;         // "Hamburg" (UTF-8)
     std::string region;       // state or region: "Free and Hanseatic City of Hamburg"
     std::string country;      // "Germany"
@@ -22,7 +22,7 @@ struct Place {
 };
 
 // "Hamburg, Germany": the place as the chart's header names it.
-std::string placeLabel(const Place& place);
+std::string placeLabel(const Town& place);
 
 class Atlas {
 public:
@@ -31,7 +31,7 @@ public:
     // or without accents ("Sao" finds "São Paulo"), the most populous first, at most limit of
     // them. A part after a comma narrows by region, country or country code ("London, Canada",
     // "London, CA"). Fewer than two letters find nothing.
-    virtual std::vector<Place> search(std::string_view text, std::size_t limit) const = 0;
+    virtual std::vector<Town> search(std::string_view text, std::size_t limit) const = 0;
 };
 
 // The towns of GeoNames as Debian ships them (about 24,000), read once on first use.

@@ -26,7 +26,7 @@ std::string key(const ChartRequest& r) {
 }
 
 // "Hamburg, Free and Hanseatic City of Hamburg, Germany   53.55 N 9.99 E   Europe/Berlin".
-QString matchText(const Place& p) {
+QString matchText(const Town& p) {
     QString text = shown(p.name);
     if (!p.region.empty() && p.region != p.name) text += QStringLiteral(", ") + shown(p.region);
     text += QStringLiteral(", ") + shown(p.country);
@@ -78,7 +78,7 @@ PlaceFields::PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude,
 }
 
 void PlaceFields::addPlaceRow(QFormLayout* form, int row) {
-    form->insertRow(row, QStringLiteral("&Place:"), PlaceEdit);
+    form->insertRow(row, QStringLiteral("&Town:"), PlaceEdit);
     // Tab goes through the fields in the order they stand.
     if (QLayoutItem* before = form->itemAt(row - 1, QFormLayout::FieldRole))
         if (QWidget* w = before->widget()) QWidget::setTabOrder(w, PlaceEdit);
@@ -114,7 +114,7 @@ void PlaceFields::placeEdited(const QString& text) {
         placeCompleter_->complete();
 }
 
-void PlaceFields::choosePlace(const Place& place) {
+void PlaceFields::choosePlace(const Town& place) {
     PlaceEdit->setText(shown(placeLabel(place)));
     latitude_->setText(QString::number(place.latitude, 'f', 4));
     longitude_->setText(QString::number(place.longitude, 'f', 4));

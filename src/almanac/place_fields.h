@@ -46,9 +46,9 @@ public:
                                       const std::optional<int>& minuteOfDay);
 
     // Chooses a place of the list (as a click on it does).
-    void choosePlace(const Place& place);
+    void choosePlace(const Town& place);
     // The places the list offers for the place field's text now.
-    const std::vector<Place>& matches() const { return matches_; }
+    const std::vector<Town>& matches() const { return matches_; }
 
     QLineEdit* PlaceEdit = nullptr;
     QComboBox* OffsetChoice = nullptr;  // shown for a skipped or repeated local time
@@ -69,7 +69,7 @@ private:
     QWidget* offsetLabel_ = nullptr;
     QCompleter* placeCompleter_ = nullptr;
     QStandardItemModel* placeModel_ = nullptr;
-    std::vector<Place> matches_;
+    std::vector<Town> matches_;
     std::string offeredFor_;  // the doubtful moment the choice was offered for
     // What apply() met last: the doubtful moment ("" for none) and its two offsets.
     mutable std::string doubtFor_;

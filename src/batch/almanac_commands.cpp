@@ -193,7 +193,7 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {});
     almanac::ChartRequest request;
     // The atlas's best match gives coordinates and a zone; --lat, --lon and --zone win over it.
-    std::optional<almanac::Place> place;
+    std::optional<almanac::Town> place;
     if (options.has("--place")) {
         const std::string& text = options.values.at("--place");
         const auto found = almanac::townAtlas().search(text, 1);

@@ -232,10 +232,10 @@ std::string chartOf(const Record& r, const almanac::Atlas& atlas, ui::Lines& cha
     if (!latitude || !longitude) {
         if (place.empty()) return "no coordinates and no place";
         const std::string town(trim(place.substr(0, place.find('/'))));
-        std::vector<almanac::Place> found = atlas.search(town, 20);
+        std::vector<almanac::Town> found = atlas.search(town, 20);
         if (found.empty()) return "no coordinates, and the atlas has no town " + town;
-        const almanac::Place* best = &found.front();
-        for (const almanac::Place& p : found)
+        const almanac::Town* best = &found.front();
+        for (const almanac::Town& p : found)
             if (!country.empty() && (p.countryCode == country || p.country == country)) {
                 best = &p;
                 break;

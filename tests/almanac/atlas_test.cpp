@@ -7,9 +7,9 @@
 namespace almanac {
 namespace {
 
-bool hasCountry(const std::vector<Place>& places, const std::string& code) {
+bool hasCountry(const std::vector<Town>& places, const std::string& code) {
     return std::any_of(places.begin(), places.end(),
-                       [&](const Place& p) { return p.countryCode == code; });
+                       [&](const Town& p) { return p.countryCode == code; });
 }
 
 TEST(Atlas, HambFindsHamburgFirstWithItsZoneAndCoordinates) {
@@ -23,7 +23,7 @@ TEST(Atlas, HambFindsHamburgFirstWithItsZoneAndCoordinates) {
     EXPECT_NEAR(9.99, found[0].longitude, 0.01);
     // A word inside a name counts too: Novo Hamburgo.
     EXPECT_TRUE(std::any_of(found.begin(), found.end(),
-                            [](const Place& p) { return p.name == "Novo Hamburgo"; }));
+                            [](const Town& p) { return p.name == "Novo Hamburgo"; }));
     EXPECT_EQ("Hamburg, Germany", placeLabel(found[0]));
 }
 
