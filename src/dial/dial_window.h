@@ -12,7 +12,7 @@
 
 #include "dial/dial_state.h"
 #include "dial/listing.h"
-#include "picture/dial_source.h"
+#include "dial/dial_source.h"
 #include "ui/child_window.h"
 #include "ui/frame_seam.h"
 #include "ui/lines_model.h"
@@ -38,7 +38,7 @@ class QScrollBar;
 class QSplitter;
 class QSpinBox;
 
-class TMDIChild : public QWidget, public ui::ChildWindow, public picture::DialSource {
+class TMDIChild : public QWidget, public ui::ChildWindow, public dial::DialSource {
 public:
     TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform& platform,
               QWidget* parent = nullptr);

@@ -39,7 +39,7 @@ DialPicture::~DialPicture() {
     if (source_) source_->removeListener(this);
 }
 
-void DialPicture::setSource(DialSource* source) {
+void DialPicture::setSource(dial::DialSource* source) {
     if (source == source_) return;
     if (source_) source_->removeListener(this);
     source_ = source;

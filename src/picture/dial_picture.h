@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "picture/dial_source.h"
+#include "dial/dial_source.h"
 #include "picture/layout.h"
 #include "picture/painter.h"
 #include "picture/scene.h"
@@ -23,14 +23,14 @@ namespace picture {
 // Shown where there is no dial to draw.
 inline constexpr const char* kNoDial = "No dial active";
 
-class DialPicture : public QWidget, public DialListener {
+class DialPicture : public QWidget, public dial::DialListener {
 public:
     explicit DialPicture(ui::Platform& platform, QWidget* parent = nullptr);
     ~DialPicture() override;
 
     // The dial to draw, or null for none. The picture listens to it until it is gone.
-    void setSource(DialSource* source);
-    DialSource* source() const { return source_; }
+    void setSource(dial::DialSource* source);
+    dial::DialSource* source() const { return source_; }
 
     // The scene and layout of what is drawn now (built afresh when the dial has listed since);
     // null without a dial.
@@ -71,7 +71,7 @@ private:
     const Scene& sceneForOutput();
 
     ui::Platform& platform_;
-    DialSource* source_ = nullptr;
+    dial::DialSource* source_ = nullptr;
     std::optional<Scene> scene_;
     MidpointCache positions_;
     bool dirty_ = true;
@@ -91,7 +91,7 @@ public:
 
     DialPicture* picture() const { return picture_; }
     // Draws this dial from now on; null when no dial is active.
-    void follow(DialSource* dial) { picture_->setSource(dial); }
+    void follow(dial::DialSource* dial) { picture_->setSource(dial); }
     // Adds the dock's toggle, "Save picture as..." and "Print picture..." to a menu.
     void fillViewMenu(QMenu* menu) const;
 

@@ -1,4 +1,4 @@
-// What the drawn dial asks of the dial it draws: where it stands, its harmonic and state, a
+// What a drawn dial asks of the dial it draws: where it stands, its harmonic and state, a
 // word after every listing, and a move exactly as its scroll bar moves it. The dial window
 // implements it; the picture listens.
 #pragma once
@@ -7,7 +7,7 @@
 
 #include "dial/dial_state.h"
 
-namespace picture {
+namespace dial {
 
 class DialListener {
 public:
@@ -29,7 +29,7 @@ public:
     // The position and harmonic of the dial's listing (Midp.degree and Midp.hn).
     virtual double position() const = 0;
     virtual int harmonic() const = 0;
-    virtual const dial::DialState& dialState() const = 0;
+    virtual const DialState& dialState() const = 0;
     // Moves the dial to a whole degree 0..360 as its scroll bar does: when the bar's position
     // changes, its change handler lists. A failure of the listing travels to the caller.
     virtual void moveTo(double degree) = 0;
@@ -45,4 +45,4 @@ private:
     std::vector<DialListener*> listeners_;
 };
 
-}  // namespace picture
+}  // namespace dial

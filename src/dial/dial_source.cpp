@@ -1,8 +1,8 @@
-#include "picture/dial_source.h"
+#include "dial/dial_source.h"
 
 #include <algorithm>
 
-namespace picture {
+namespace dial {
 
 DialSource::~DialSource() {
     // A listener may take itself off while it is told.
@@ -29,4 +29,4 @@ void DialSource::notifyMoved() {
     }
 }
 
-}  // namespace picture
+}  // namespace dial
