@@ -1,6 +1,11 @@
 #include "dial/dial_source.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "ui/error.h"
 
 namespace dial {
 
@@ -27,6 +32,51 @@ void DialSource::notifyMoved() {
         if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end())
             listener->dialMoved();
     }
+}
+
+std::string natalChartFileFor(const std::string& midpointFile) {
+    if (midpointFile.empty()) return {};
+    namespace fs = std::filesystem;
+    const fs::path path(midpointFile);
+    if (!path.has_stem()) return {};
+    for (const char* extension : {".chf", ".CHF"}) {
+        fs::path candidate = path;
+        candidate.replace_extension(extension);
+        std::error_code error;
+        if (candidate != path && fs::is_regular_file(candidate, error)) return candidate.string();
+    }
+    return {};
+}
+
+std::string DialSource::natalChartName() const {
+    return natalChartFileFor(midpointFile());
+}
+
+const TTransit& DialSource::natalChart() const {
+    namespace fs = std::filesystem;
+    const std::string file = natalChartName();
+    long long stamp = -1, size = -1;
+    std::error_code error;
+    if (!file.empty()) {
+        const auto time = fs::last_write_time(file, error);
+        if (!error) stamp = static_cast<long long>(time.time_since_epoch().count());
+        const auto bytes = fs::file_size(file, error);
+        if (!error) size = static_cast<long long>(bytes);
+    }
+    if (file == natalFile_ && stamp == natalStamp_ && size == natalSize_) return natal_;
+    natalFile_ = file;
+    natalStamp_ = stamp;
+    natalSize_ = size;
+    natal_ = TTransit{};
+    if (!file.empty()) {
+        // A chart that cannot be read is drawn as none; the dial's own commands report files.
+        try {
+            natal_.loadFromFile(file);
+        } catch (const ui::Error&) {
+            natal_ = TTransit{};
+        }
+    }
+    return natal_;
 }
 
 }  // namespace dial

@@ -3,8 +3,10 @@
 // implements it; the picture listens.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "dial/chart_file.h"
 #include "dial/dial_state.h"
 
 namespace dial {
@@ -33,6 +35,27 @@ public:
     // Moves the dial to a whole degree 0..360 as its scroll bar does: when the bar's position
     // changes, its change handler lists. A failure of the listing travels to the caller.
     virtual void moveTo(double degree) = 0;
+    // Shows the block of the midpoint line with this index of Midp in the dial, as a click on
+    // its line in the groupings list does.
+    virtual void showBlock(int midpointLine) = 0;
+
+    // The name of the dial's midpoint file, as the dial shows it.
+    virtual std::string midpointFile() const = 0;
+    // The natal chart whose midpoints the dial holds, empty when it has none: a chart file of
+    // the same name beside the midpoint file ("x.chf" beside "x.mxf"), read again only when
+    // that file changes.
+    virtual const TTransit& natalChart() const;
+    // Its file name, empty without one.
+    virtual std::string natalChartName() const;
+
+    // What a printed report of the dial holds besides the picture: the heading's data file,
+    // transit file and harmonic as the dial shows them, the listing and the scratch pad.
+    struct Report {
+        std::string dataFile, transitFile, progressedFile;
+        int harmonic = 0;
+        ui::Lines listing, pad;
+    };
+    virtual Report report() const { return {}; }
 
     void addListener(DialListener* listener);
     void removeListener(DialListener* listener);
@@ -43,6 +66,13 @@ protected:
 
 private:
     std::vector<DialListener*> listeners_;
+    mutable TTransit natal_;
+    mutable std::string natalFile_;
+    mutable long long natalStamp_ = -1, natalSize_ = -1;
 };
+
+// The natal chart file that belongs to a midpoint file: the same name with ".chf" (or ".CHF")
+// for its extension, when such a regular file exists; empty otherwise.
+std::string natalChartFileFor(const std::string& midpointFile);
 
 }  // namespace dial

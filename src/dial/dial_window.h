@@ -59,6 +59,9 @@ public:
     int harmonic() const override { return state_.Midp.hn; }
     const dial::DialState& dialState() const override { return state_; }
     void moveTo(double degree) override;
+    void showBlock(int midpointLine) override;
+    std::string midpointFile() const override { return midpointFileName(); }
+    Report report() const override;
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);

@@ -78,6 +78,14 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     PictureDock = new picture::DialPictureDock(platform_, this);
     addDockWidget(Qt::RightDockWidgetArea, PictureDock);
     PictureDock->fillViewMenu(View1);
+    // The dial's report, after "&Print...".
+    {
+        const QList<QAction*> items = File1->actions();
+        const qsizetype at = items.indexOf(Print1);
+        QAction* next = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        File1->insertActions(next, {PictureDock->picture()->PrintReport1,
+                                    PictureDock->picture()->SaveReport1});
+    }
 
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
     UpdateMenuItems();
@@ -281,11 +289,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
 
 void TMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    // The picture takes a quarter of the frame's first width, within bounds; the dial windows
-    // keep the rest.
+    // The picture takes the user's last width, or a third of the frame's first width within
+    // bounds; the dial windows keep the rest.
     if (!pictureSized_) {
         pictureSized_ = true;
-        resizeDocks({PictureDock}, {std::clamp(width() / 4, 220, 420)}, Qt::Horizontal);
+        resizeDocks({PictureDock}, {PictureDock->openingWidth(width())}, Qt::Horizontal);
+        PictureDock->rememberFromNow();
     }
 }
 
@@ -377,6 +386,8 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     auto* child = new TMDIChild(*this, *state_, platform_);
     child->Display1->addSeparator();
     child->Display1->addAction(PictureDock->toggleViewAction());
+    child->File1->addSeparator();
+    PictureDock->fillReportMenu(child->File1);
     addChild(child, name);
     child->setCaption(name);
     return child;

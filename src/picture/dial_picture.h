@@ -1,8 +1,10 @@
-// The picture window of the active dial: the dial of its harmonic with the pointer, the
-// midpoints and the transit and progressed bodies, the listing's hits in a strong colour.
-// Dragging the pointer, a click on the rim, the wheel and the arrow keys move the dial as its
-// scroll bar does; every listing of the dial redraws the picture. "Save picture as..." and
-// printing go through the same painter.
+// The picture window of the active dial: the dial of its harmonic with the pointer and its
+// arms, the natal factors, the midpoints and the transit and progressed bodies, the listing's
+// hits in a strong colour and named, the tree at the pointer. Dragging the pointer, a click on
+// the rim or on a mark, the wheel and the arrow keys move the dial as its scroll bar does; a
+// double click on a midpoint shows its block in the dial; every listing of the dial redraws the
+// picture, which is built once for a file, harmonic and charts and only turned on a move.
+// "Save picture as...", printing and the report go through the same painter.
 #pragma once
 
 #include <QDockWidget>
@@ -23,6 +25,10 @@ namespace picture {
 // Shown where there is no dial to draw.
 inline constexpr const char* kNoDial = "No dial active";
 
+// The tool tip of a mark: its name, its position and its ring, and how many more stand on its
+// pixel.
+std::string hoverTextOf(const Scene& scene, const Layout& layout, int mark);
+
 class DialPicture : public QWidget, public dial::DialListener {
 public:
     explicit DialPicture(ui::Platform& platform, QWidget* parent = nullptr);
@@ -41,20 +47,27 @@ public:
 
     void savePictureAs();  // "Save picture as..."
     void printPicture();   // "Print picture..."
+    void printReport();    // "Print report..."
+    void saveReportAs();   // "Save report as PDF..."
     QAction* SavePicture1 = nullptr;
     QAction* PrintPicture1 = nullptr;
+    QAction* PrintReport1 = nullptr;
+    QAction* SaveReport1 = nullptr;
+    // The number of scenes built so far, for telling a build from a turn.
+    int scenesBuilt() const { return scenesBuilt_; }
 
     void dialMoved() override;
     void dialGone() override;
 
-    QSize sizeHint() const override { return {420, 420}; }
-    QSize minimumSizeHint() const override { return {160, 160}; }
+    QSize sizeHint() const override { return {480, 480}; }
+    QSize minimumSizeHint() const override { return {200, 200}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -66,6 +79,7 @@ private:
     void step(int degrees);
     void moveDial(long long degree);
     void setHovered(int mark, const QPoint& globalPos);
+    void enableActions();
     PaintOptions paintOptions() const;
     // The scene for a file or the printer: the one drawn now.
     const Scene& sceneForOutput();
@@ -73,10 +87,11 @@ private:
     ui::Platform& platform_;
     dial::DialSource* source_ = nullptr;
     std::optional<Scene> scene_;
-    MidpointCache positions_;
     bool dirty_ = true;
     Layout layout_;
     QSize layoutSize_;
+    bool labelsPlaced_ = false;
+    int scenesBuilt_ = 0;
     int hovered_ = -1;
     QString hoverText_;
     bool dragging_ = false;
@@ -94,9 +109,20 @@ public:
     void follow(dial::DialSource* dial) { picture_->setSource(dial); }
     // Adds the dock's toggle, "Save picture as..." and "Print picture..." to a menu.
     void fillViewMenu(QMenu* menu) const;
+    // Adds "Print report..." and "Save report as PDF..." to a menu.
+    void fillReportMenu(QMenu* menu) const;
+    // The width the dock opens at in a frame of this width: the user's last, or a third of the
+    // frame within bounds. From the first call on, the user's changes are remembered.
+    int openingWidth(int frameWidth);
+    // Called once the frame has given the dock its opening width.
+    void rememberFromNow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     DialPicture* picture_ = nullptr;
+    bool remembering_ = false;
 };
 
 }  // namespace picture

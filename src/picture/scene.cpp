@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "dial/chart_file.h"
 #include "dial/listing.h"
@@ -17,17 +20,28 @@ std::string_view trimmedRight(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-void addBodies(Scene& scene, const dial::TTransit& chart, bool selected, Ring ring) {
-    if (!selected) return;
+// A natal chart's Ascendant and Midheaven stand where their colon is (character 70).
+bool hasSecondColumn(std::string_view line) { return line.size() >= 78 && line[69] == ':'; }
+
+Mark markOf(Ring ring, int number, double longitude, int harmonic) {
+    return {ring, number, longitude, angleOf(longitude, harmonic), dialBin(longitude, harmonic), 0,
+            false};
+}
+
+void addBodies(Scene& scene, const dial::TTransit& chart, Ring ring) {
     for (int planet = 1; planet <= 11; ++planet) {
         const std::size_t index = static_cast<std::size_t>(planet) + 2;
         if (index >= chart.size()) break;
-        const std::string_view line = chart[index];
-        const double longitude = zodiac::SigToDeg(line, 0);
-        scene.marks.push_back({ring, planet, longitude, angleOf(longitude, scene.harmonic),
-                               dialBin(longitude, scene.harmonic), 0,
-                               isHit(longitude, scene.points)});
+        scene.marks.push_back(markOf(ring, planet, zodiac::SigToDeg(chart[index], 0), scene.harmonic));
     }
+}
+
+void addNatal(Scene& scene, const dial::TTransit& chart) {
+    addBodies(scene, chart, Ring::Natal);
+    if (chart.size() > 3 && hasSecondColumn(chart[3]))
+        scene.marks.push_back(markOf(Ring::Natal, kAscendant, zodiac::SigToDeg(chart[3], 2), scene.harmonic));
+    if (chart.size() > 12 && hasSecondColumn(chart[12]))
+        scene.marks.push_back(markOf(Ring::Natal, kMidheaven, zodiac::SigToDeg(chart[12], 2), scene.harmonic));
 }
 
 void stackRing(Scene& scene, Ring ring, double separation) {
@@ -35,90 +49,112 @@ void stackRing(Scene& scene, Ring ring, double separation) {
     std::vector<Mark*> marks;
     for (Mark& mark : scene.marks) {
         if (mark.ring != ring) continue;
-        items.push_back({mark.angle, mark.bin, mark.hit ? 0 : 1});
+        items.push_back({mark.angle, mark.bin, 0});
         marks.push_back(&mark);
     }
     const std::vector<int> rows = stackRows(items, separation);
     for (std::size_t i = 0; i < marks.size(); ++i) marks[i]->row = rows[i];
 }
 
-// Whether a whole degree is one of the points: a table over the degrees that positions read
-// from files reach, the points themselves beyond it.
-class HitTable {
-public:
-    explicit HitTable(const std::vector<double>& points) : points_(points) {
-        for (double p : points)
-            if (p >= kLow && p < kHigh) table_[static_cast<std::size_t>(p - kLow)] = true;
-    }
-    bool contains(double rounded) const {
-        if (rounded >= kLow && rounded < kHigh) return table_[static_cast<std::size_t>(rounded - kLow)];
-        return std::find(points_.begin(), points_.end(), rounded) != points_.end();
-    }
+// The angle in minutes of the circle, for ordering: positions read from files are whole
+// minutes, so that the key orders them exactly; others are put right after it.
+std::uint32_t orderKey(const Mark& m) {
+    const double minutes = std::floor(m.angle * 60.0);
+    const auto angle = static_cast<std::uint32_t>(std::clamp(minutes, 0.0, 21599.0));
+    return static_cast<std::uint32_t>(m.bin) << 15 | angle;
+}
 
-private:
-    static constexpr double kLow = -128, kHigh = 512;
-    const std::vector<double>& points_;
-    std::array<bool, 640> table_{};
-};
-
-// The midpoints' rows: the order by whole degree and angle is the harmonic's, kept in the
-// cache; within each degree the hits go first.
-void stackMidpoints(Scene& scene, const MidpointCache::OnDial& onDial) {
-    std::vector<StackItem> items(onDial.order.size());
-    std::vector<int> order;
-    order.reserve(onDial.order.size());
-    std::vector<int> rest;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i] = {scene.marks[i].angle, scene.marks[i].bin, scene.marks[i].hit ? 0 : 1};
-    for (std::size_t k = 0; k < onDial.order.size();) {
-        const long long bin = items[static_cast<std::size_t>(onDial.order[k])].bin;
-        rest.clear();
-        for (; k < onDial.order.size() && items[static_cast<std::size_t>(onDial.order[k])].bin == bin; ++k) {
-            const int index = onDial.order[k];
-            (items[static_cast<std::size_t>(index)].priority == 0 ? order : rest).push_back(index);
+// The midpoints' order by whole degree of the dial and angle, by a stable radix sort on the
+// key and a final pass that orders equal keys by their exact angle.
+std::vector<int> midpointOrder(const Scene& scene) {
+    const std::size_t first = scene.firstMidpoint, n = scene.endMidpoints - first;
+    std::vector<std::uint32_t> keys(n);
+    for (std::size_t i = 0; i < n; ++i) keys[i] = orderKey(scene.marks[first + i]);
+    std::vector<int> order(n), other(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+    // Bins stay below 512 (9 bits) and angles below 21600 (15 bits): two passes of 12 bits.
+    for (int shift : {0, 12}) {
+        std::array<std::size_t, 4097> count{};
+        for (std::size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & 0xFFF) + 1];
+        for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
+        for (std::size_t i = 0; i < n; ++i) {
+            const int index = order[i];
+            other[count[(keys[static_cast<std::size_t>(index)] >> shift) & 0xFFF]++] = index;
         }
-        order.insert(order.end(), rest.begin(), rest.end());
+        order.swap(other);
     }
-    const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation);
-    for (std::size_t i = 0; i < items.size(); ++i) scene.marks[i].row = rows[i];
+    for (std::size_t k = 1; k < n; ++k) {
+        // Insertion within runs of one key: only values off the whole minute ever move.
+        std::size_t j = k;
+        const int index = order[k];
+        const std::uint32_t key = keys[static_cast<std::size_t>(index)];
+        const double angle = scene.marks[first + static_cast<std::size_t>(index)].angle;
+        while (j > 0) {
+            const int before = order[j - 1];
+            if (keys[static_cast<std::size_t>(before)] != key ||
+                scene.marks[first + static_cast<std::size_t>(before)].angle <= angle)
+                break;
+            order[j] = before;
+            --j;
+        }
+        order[j] = index;
+    }
+    for (int& index : order) index += static_cast<int>(first);
+    return order;
+}
+
+void stackMidpoints(Scene& scene) {
+    const std::vector<int> order = midpointOrder(scene);
+    std::vector<StackItem> items(scene.marks.size());
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i)
+        items[i] = {scene.marks[i].angle, scene.marks[i].bin, 0};
+    const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation, kMaxStackRows);
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = rows[i];
+}
+
+void indexDegrees(Scene& scene) {
+    constexpr long long kLow = -128, kHigh = 512;
+    scene.degreeLow = kLow;
+    scene.degreeStart.assign(static_cast<std::size_t>(kHigh - kLow + 1), 0);
+    scene.byDegree.clear();
+    scene.farDegrees.clear();
+    std::vector<int> slot(scene.endMidpoints - scene.firstMidpoint, -1);
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) {
+        const double r = zodiac::Round(scene.marks[i].longitude);
+        if (r >= kLow && r < kHigh) {
+            const auto k = static_cast<std::size_t>(r - kLow);
+            slot[i - scene.firstMidpoint] = static_cast<int>(k);
+            ++scene.degreeStart[k + 1];
+        } else {
+            scene.farDegrees.push_back(static_cast<int>(i));
+        }
+    }
+    for (std::size_t k = 1; k < scene.degreeStart.size(); ++k)
+        scene.degreeStart[k] += scene.degreeStart[k - 1];
+    std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
+    scene.byDegree.resize(static_cast<std::size_t>(scene.degreeStart.back()));
+    for (std::size_t i = 0; i < slot.size(); ++i) {
+        if (slot[i] < 0) continue;
+        scene.byDegree[static_cast<std::size_t>(next[static_cast<std::size_t>(slot[i])]++)] =
+            static_cast<int>(i + scene.firstMidpoint);
+    }
+}
+
+unsigned long long nextGeneration() {
+    static unsigned long long counter = 0;
+    return ++counter;
 }
 
 }  // namespace
 
-const std::vector<MidpointCache::Entry>& MidpointCache::entries(const ui::Lines& lines) {
-    if (valid_ && lines_ == lines) return entries_;
-    lines_ = lines;
-    entries_.clear();
-    dialValid_ = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = lines_[i];
-        if (!dial::isMidpointLine(line)) continue;
-        const double longitude = dial::midpointPosition(line);
-        entries_.push_back({static_cast<int>(i), longitude, zodiac::Round(longitude)});
+const char* ringName(Ring ring) {
+    switch (ring) {
+        case Ring::Natal: return "Natal";
+        case Ring::Midpoints: return "Midpoints";
+        case Ring::Transit: return "Transit";
+        case Ring::Progressed: return "Progressed";
     }
-    valid_ = true;
-    return entries_;
-}
-
-const MidpointCache::OnDial& MidpointCache::onDial(const ui::Lines& lines, int harmonic) {
-    const std::vector<Entry>& all = entries(lines);
-    if (dialValid_ && dial_.harmonic == harmonic) return dial_;
-    dial_.harmonic = harmonic;
-    dial_.angle.resize(all.size());
-    dial_.bin.resize(all.size());
-    dial_.order.resize(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        dial_.angle[i] = angleOf(all[i].longitude, harmonic);
-        dial_.bin[i] = dialBin(all[i].longitude, harmonic);
-        dial_.order[i] = static_cast<int>(i);
-    }
-    std::stable_sort(dial_.order.begin(), dial_.order.end(), [this](int a, int b) {
-        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
-        if (dial_.bin[x] != dial_.bin[y]) return dial_.bin[x] < dial_.bin[y];
-        return dial_.angle[x] < dial_.angle[y];
-    });
-    dialValid_ = true;
-    return dial_;
+    return "";
 }
 
 std::string markLabel(const Scene& scene, const Mark& mark) {
@@ -127,18 +163,54 @@ std::string markLabel(const Scene& scene, const Mark& mark) {
             return {};
         return pairLabel(scene.midpointLines[static_cast<std::size_t>(mark.number)]);
     }
+    if (mark.number == kAscendant) return "Asc";
+    if (mark.number == kMidheaven) return "Mid";
     return mark.number >= 1 && mark.number <= 11 ? zodiac::planet(mark.number).fourLetter : "";
 }
 
 std::string markText(const Scene& scene, const Mark& mark) {
     const ui::Lines& lines = mark.ring == Ring::Midpoints ? scene.midpointLines
                              : mark.ring == Ring::Transit ? scene.transitLines
+                             : mark.ring == Ring::Natal   ? scene.natalLines
                                                           : scene.progressedLines;
+    if (mark.ring == Ring::Natal && mark.number >= kAscendant)
+        return markLabel(scene, mark) + " : " + markPosition(scene, mark);
     const std::size_t index =
         static_cast<std::size_t>(mark.number) + (mark.ring == Ring::Midpoints ? 0 : 2);
     if (mark.number < 0 || index >= lines.size()) return {};
     const std::string_view line = lines[index];
     return std::string(mark.ring == Ring::Midpoints ? line : dial::bodyLabel(line));
+}
+
+std::string markPosition(const Scene& scene, const Mark& mark) {
+    const ui::Lines& lines = mark.ring == Ring::Midpoints ? scene.midpointLines
+                             : mark.ring == Ring::Transit ? scene.transitLines
+                             : mark.ring == Ring::Natal   ? scene.natalLines
+                                                          : scene.progressedLines;
+    std::size_t index = static_cast<std::size_t>(mark.number) + (mark.ring == Ring::Midpoints ? 0 : 2);
+    std::size_t column = 6;
+    if (mark.ring == Ring::Natal && mark.number >= kAscendant) {
+        index = mark.number == kAscendant ? 3 : 12;
+        column = 71;
+    }
+    if (mark.number >= 0 && index < lines.size()) {
+        const std::string_view line = lines[index];
+        if (line.size() >= column + 7) {
+            const std::string_view text = line.substr(column, 7);
+            if (text.find_first_not_of(' ') != std::string_view::npos) return std::string(text);
+        }
+    }
+    return positionText(mark.longitude);
+}
+
+std::string positionText(double longitude) {
+    if (!std::isfinite(longitude)) longitude = 0;
+    long long minutes = std::llround(longitude * 60.0) % (360 * 60);
+    if (minutes < 0) minutes += 360 * 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%2lld%s%02lld", (minutes / 60) % 30,
+                  zodiac::kSigns[static_cast<std::size_t>(minutes / 1800)].name, minutes % 60);
+    return text;
 }
 
 std::string pairLabel(std::string_view line) {
@@ -148,40 +220,179 @@ std::string pairLabel(std::string_view line) {
     return label;
 }
 
-Scene buildScene(const dial::DialState& state, double position, int harmonic, MidpointCache* cache) {
+Scene buildScene(const dial::DialState& state, double position, int harmonic,
+                 const SceneCharts& charts) {
     Scene scene;
+    scene.generation = nextGeneration();
     scene.harmonic = drawnHarmonic(harmonic);
-    scene.position = position;
-    scene.pointerAngle = angleOf(position, scene.harmonic);
-    scene.points = listingPoints(position, harmonic);
+    scene.listedHarmonic = harmonic;
     scene.ticks = degreeTicks(scene.harmonic);
     scene.labels = degreeLabels(scene.harmonic);
+    scene.charts = charts;
+    scene.charts.natal = nullptr;
+
+    if (charts.natal) scene.natalLines = *charts.natal;
+    addNatal(scene, scene.natalLines);
 
     scene.midpointLines = state.Midp.lines();
-    MidpointCache local;
-    MidpointCache& positions = cache ? *cache : local;
-    const std::vector<MidpointCache::Entry>& entries = positions.entries(scene.midpointLines);
-    const MidpointCache::OnDial& onDial = positions.onDial(scene.midpointLines, scene.harmonic);
-    const HitTable hits(scene.points);
-    scene.marks.reserve(entries.size() + 22);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool hit = hits.contains(entries[i].rounded);
-        if (hit) ++scene.hitCount;
-        scene.marks.push_back({Ring::Midpoints, entries[i].line, entries[i].longitude,
-                               onDial.angle[i], onDial.bin[i], 0, hit});
+    const ui::Lines& lines = scene.midpointLines;
+    scene.firstMidpoint = scene.marks.size();
+    scene.marks.reserve(scene.marks.size() + lines.size() + 22);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!dial::isMidpointLine(line)) continue;
+        scene.marks.push_back(
+            markOf(Ring::Midpoints, static_cast<int>(i), dial::midpointPosition(line), scene.harmonic));
     }
-    stackMidpoints(scene, onDial);
+    scene.endMidpoints = scene.marks.size();
+
+    scene.transitSelected = state.ChFileSelected;
+    scene.progressedSelected = state.PChFileSelected;
     if (state.ChFileSelected) scene.transitLines = state.TChart;
     if (state.PChFileSelected) scene.progressedLines = state.TPChart;
-    addBodies(scene, scene.transitLines, state.ChFileSelected, Ring::Transit);
-    addBodies(scene, scene.progressedLines, state.PChFileSelected, Ring::Progressed);
+    addBodies(scene, scene.transitLines, Ring::Transit);
+    addBodies(scene, scene.progressedLines, Ring::Progressed);
+
+    stackRing(scene, Ring::Natal, kBodySeparation);
+    stackMidpoints(scene);
     stackRing(scene, Ring::Transit, kBodySeparation);
     stackRing(scene, Ring::Progressed, kBodySeparation);
+    indexDegrees(scene);
 
+    scene.position = position;
+    setPosition(scene, position);
+    return scene;
+}
+
+bool sceneServes(const Scene& scene, const dial::DialState& state, int harmonic,
+                 const dial::TTransit* natal) {
+    if (scene.listedHarmonic != harmonic) return false;
+    if (scene.transitSelected != state.ChFileSelected || scene.progressedSelected != state.PChFileSelected)
+        return false;
+    if (state.ChFileSelected && !(scene.transitLines == state.TChart)) return false;
+    if (state.PChFileSelected && !(scene.progressedLines == state.TPChart)) return false;
+    const ui::Lines none;
+    if (!(scene.natalLines == (natal ? *natal : none))) return false;
+    return scene.midpointLines == state.Midp.lines();
+}
+
+void setPosition(Scene& scene, double position) {
+    for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = false;
+    scene.hits.clear();
+    scene.position = position;
+    scene.pointerAngle = angleOf(position, scene.harmonic);
+    scene.points = listingPoints(position, scene.listedHarmonic);
+
+    int count = 0;
+    // The points lie at least 11.25 degrees apart, so a mark is hit by one point at most.
+    for (double point : scene.points) {
+        const double k = point - static_cast<double>(scene.degreeLow);
+        if (k >= 0 && k + 1 < static_cast<double>(scene.degreeStart.size())) {
+            const auto slot = static_cast<std::size_t>(k);
+            for (int i = scene.degreeStart[slot]; i < scene.degreeStart[slot + 1]; ++i)
+                scene.hits.push_back(scene.byDegree[static_cast<std::size_t>(i)]);
+        }
+        for (int index : scene.farDegrees)
+            if (zodiac::Round(scene.marks[static_cast<std::size_t>(index)].longitude) == point)
+                scene.hits.push_back(index);
+    }
+    count = static_cast<int>(scene.hits.size());
+    for (std::size_t i = 0; i < scene.marks.size(); ++i) {
+        if (i == scene.firstMidpoint) i = scene.endMidpoints;  // the midpoints are done
+        if (i >= scene.marks.size()) break;
+        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
+    }
+    std::sort(scene.hits.begin(), scene.hits.end());
+    for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
+    scene.hitCount = count;
     scene.caption = "Harmonic " + std::to_string(scene.harmonic) + ", " +
                     dial::groupHeader(zodiac::Round(position)) + ", Total Points " +
                     std::to_string(scene.hitCount);
-    return scene;
+}
+
+std::vector<Arm> pointerArms(const Scene& scene) {
+    const double span = dialSpan(scene.harmonic);
+    std::vector<Arm> arms;
+    arms.push_back({scene.pointerAngle, 0, 0});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 180), span / 2, 1});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 90), span / 4, 2});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 270), -span / 4, 2});
+    return arms;
+}
+
+std::string factorName(const Mark& mark) {
+    std::string name;
+    if (mark.number == kAscendant) name = "Asc";
+    else if (mark.number == kMidheaven) name = "MC";
+    else if (mark.number >= 1 && mark.number <= 11) name = zodiac::planet(mark.number).name;
+    if (mark.ring == Ring::Transit) return "T." + name;
+    if (mark.ring == Ring::Progressed) return "P." + name;
+    return name;
+}
+
+std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItems) {
+    struct Group {
+        std::vector<std::string> factors, pairs;
+        int more = 0;
+    };
+    std::vector<Group> groups(scene.points.size());
+    // The group of a rounded longitude, by a table over the degrees files reach.
+    constexpr long long kLow = -128, kHigh = 512;
+    std::array<int, kHigh - kLow> groupOf;
+    groupOf.fill(-1);
+    for (std::size_t g = 0; g < scene.points.size(); ++g) {
+        const double p = scene.points[g];
+        if (p >= kLow && p < kHigh) groupOf[static_cast<std::size_t>(p - kLow)] = static_cast<int>(g);
+    }
+    for (int index : scene.hits) {
+        const Mark& m = scene.marks[static_cast<std::size_t>(index)];
+        const double r = zodiac::Round(m.longitude);
+        int g = -1;
+        if (r >= kLow && r < kHigh) {
+            g = groupOf[static_cast<std::size_t>(r - kLow)];
+        } else {
+            for (std::size_t k = 0; k < scene.points.size() && g < 0; ++k)
+                if (scene.points[k] == r) g = static_cast<int>(k);
+        }
+        if (g < 0) continue;
+        Group& group = groups[static_cast<std::size_t>(g)];
+        if (m.ring != Ring::Midpoints) {
+            group.factors.push_back(factorName(m));
+        } else if (static_cast<int>(group.pairs.size()) < maxItems) {
+            group.pairs.push_back(markLabel(scene, m));
+        } else {
+            ++group.more;
+        }
+    }
+    std::vector<std::string> lines;
+    int groupsLeft = 0;
+    for (Group& group : groups) {
+        if (group.factors.empty() && group.pairs.empty()) continue;
+        if (static_cast<int>(lines.size()) >= maxLines) {
+            ++groupsLeft;
+            continue;
+        }
+        // The natal factors go before the moving bodies, as the rings stand from the inside.
+        std::stable_sort(group.factors.begin(), group.factors.end(),
+                         [](const std::string& a, const std::string& b) {
+                             const bool ma = a.size() > 2 && a[1] == '.';
+                             const bool mb = b.size() > 2 && b[1] == '.';
+                             return ma < mb;
+                         });
+        std::vector<std::string> items = group.factors;
+        items.insert(items.end(), group.pairs.begin(), group.pairs.end());
+        const int total = static_cast<int>(items.size()) + group.more;
+        const int shown = std::min(static_cast<int>(items.size()), maxItems);
+        std::string line;
+        for (int i = 0; i < shown; ++i) {
+            if (i) line += " = ";
+            line += items[static_cast<std::size_t>(i)];
+        }
+        if (total > shown) line += " \u2026 +" + std::to_string(total - shown);
+        lines.push_back(line);
+    }
+    if (groupsLeft > 0) lines.push_back("+" + std::to_string(groupsLeft) + " more");
+    return lines;
 }
 
 }  // namespace picture
