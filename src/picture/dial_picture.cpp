@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "picture/painter.h"
 #include "picture/picture_file.h"
@@ -114,7 +115,7 @@ void DialPicture::ensureScene() {
         } else {
             SceneCharts charts;
             charts.natal = &natal;
-            charts.natalName = source_->natalChartName();
+            charts.natalName = std::filesystem::path(source_->natalChartName()).filename().string();
             const dial::DialSource::Report names = source_->report();
             charts.midpointName = source_->midpointFile();
             charts.transitName = state.trFile;

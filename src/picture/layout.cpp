@@ -229,7 +229,8 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
             angles.push_back(scene.marks[i].angle);
         }
         const double radius = glyphRadius(l, ring);
-        const double gap = l.glyphSize * 1.15 / std::max(1.0, radius) * 180.0 / kPi;
+        // Square boxes side by side on a slant need a wider chord than along an axis.
+        const double gap = l.glyphSize * 1.6 / std::max(1.0, radius) * 180.0 / kPi;
         const std::vector<double> spread = spreadAngles(angles, gap);
         for (std::size_t k = 0; k < members.size(); ++k) {
             const auto i = static_cast<std::size_t>(members[k]);

@@ -102,7 +102,8 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     for (QAction* a : f.File1->actions())
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
-                                      "Make &ephemeris files...", "&Close", "&Print...", "E&xit"}));
+                                      "Make &ephemeris files...", "&Close", "&Print...", "Print report...",
+                                      "Save report as PDF...", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
