@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -293,7 +294,10 @@ void TMainForm::showEvent(QShowEvent* e) {
     // bounds; the dial windows keep the rest.
     if (!pictureSized_) {
         pictureSized_ = true;
-        resizeDocks({PictureDock}, {PictureDock->openingWidth(width())}, Qt::Horizontal);
+        // A frame shown maximised may not have its screen's width yet.
+        int frameWidth = width();
+        if (isMaximized() && screen()) frameWidth = std::max(frameWidth, screen()->availableGeometry().width());
+        resizeDocks({PictureDock}, {PictureDock->openingWidth(frameWidth)}, Qt::Horizontal);
         PictureDock->rememberFromNow();
     }
 }

@@ -1,6 +1,7 @@
 #include "picture/dial_picture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -372,14 +373,20 @@ void DialPictureDock::fillReportMenu(QMenu* menu) const {
 
 int DialPictureDock::openingWidth(int frameWidth) {
     remembering_ = false;
-    const int remembered = QSettings().value(QStringLiteral("picture/width"), 0).toInt();
+    const int remembered = QCoreApplication::organizationName().isEmpty()
+                               ? 0
+                               : QSettings().value(QStringLiteral("picture/width"), 0).toInt();
     // A third of the frame: on a screen 1600 wide the dial is well over 420 pixels across.
     const int width = remembered >= 200 ? std::min(remembered, std::max(200, frameWidth - 200))
                                         : std::clamp(frameWidth / 3, 300, 640);
     return width;
 }
 
-void DialPictureDock::rememberFromNow() { remembering_ = true; }
+// Only a program that names itself keeps settings; a window test's frame leaves none behind
+// and finds none of another's.
+void DialPictureDock::rememberFromNow() {
+    remembering_ = !QCoreApplication::organizationName().isEmpty();
+}
 
 void DialPictureDock::resizeEvent(QResizeEvent* event) {
     QDockWidget::resizeEvent(event);

@@ -178,7 +178,7 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
     l.tickMiddle = 0.057 * s;
     l.tickShort = 0.031 * s;
     l.glyphSize = std::max(10.0, 0.062 * r);
-    l.textSize = std::max(9.0, 0.037 * r);
+    l.textSize = std::max(10.0, 0.04 * r);
     l.labelRadius = s - l.tickLong - l.textSize * 0.8;
     l.natalRadius = l.labelRadius - l.textSize * 0.7 - l.glyphSize * 0.75;
     l.midpointBase = natal ? l.natalRadius - l.glyphSize * 1.1 : l.labelRadius - l.textSize * 1.2;

@@ -112,32 +112,44 @@ void stackMidpoints(Scene& scene) {
     for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = rows[i];
 }
 
-void indexDegrees(Scene& scene) {
-    constexpr long long kLow = -128, kHigh = 512;
-    scene.degreeLow = kLow;
-    scene.degreeStart.assign(static_cast<std::size_t>(kHigh - kLow + 1), 0);
-    scene.byDegree.clear();
-    scene.farDegrees.clear();
-    std::vector<int> slot(scene.endMidpoints - scene.firstMidpoint, -1);
-    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) {
-        const double r = zodiac::Round(scene.marks[i].longitude);
-        if (r >= kLow && r < kHigh) {
-            const auto k = static_cast<std::size_t>(r - kLow);
-            slot[i - scene.firstMidpoint] = static_cast<int>(k);
-            ++scene.degreeStart[k + 1];
-        } else {
-            scene.farDegrees.push_back(static_cast<int>(i));
-        }
+constexpr long long kLowDegree = -128, kHighDegree = 512;
+
+// The midpoint marks in order of their whole degree as the listing rounds it, in file order
+// within a degree, those beyond the table's degrees last: the hits of a point are then one run
+// of marks.
+void addMidpoints(Scene& scene, const ui::Lines& lines) {
+    std::vector<int> lineOf;
+    std::vector<double> longitude;
+    std::vector<int> slot;
+    lineOf.reserve(lines.size());
+    longitude.reserve(lines.size());
+    slot.reserve(lines.size());
+    const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
+    scene.degreeLow = kLowDegree;
+    scene.degreeStart.assign(slots + 2, 0);  // the last slot holds the far ones
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!dial::isMidpointLine(line)) continue;
+        const double lon = dial::midpointPosition(line);
+        const double r = zodiac::Round(lon);
+        const std::size_t k = r >= kLowDegree && r < kHighDegree ? static_cast<std::size_t>(r - kLowDegree) : slots;
+        lineOf.push_back(static_cast<int>(i));
+        longitude.push_back(lon);
+        slot.push_back(static_cast<int>(k));
+        ++scene.degreeStart[k + 1];
     }
-    for (std::size_t k = 1; k < scene.degreeStart.size(); ++k)
-        scene.degreeStart[k] += scene.degreeStart[k - 1];
+    for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
     std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
-    scene.byDegree.resize(static_cast<std::size_t>(scene.degreeStart.back()));
-    for (std::size_t i = 0; i < slot.size(); ++i) {
-        if (slot[i] < 0) continue;
-        scene.byDegree[static_cast<std::size_t>(next[static_cast<std::size_t>(slot[i])]++)] =
-            static_cast<int>(i + scene.firstMidpoint);
+    std::vector<int> order(lineOf.size());
+    for (std::size_t i = 0; i < lineOf.size(); ++i)
+        order[static_cast<std::size_t>(next[static_cast<std::size_t>(slot[i])]++)] = static_cast<int>(i);
+    scene.firstMidpoint = scene.marks.size();
+    scene.marks.reserve(scene.marks.size() + order.size() + 22);
+    for (int i : order) {
+        const auto u = static_cast<std::size_t>(i);
+        scene.marks.push_back(markOf(Ring::Midpoints, lineOf[u], longitude[u], scene.harmonic));
     }
+    scene.endMidpoints = scene.marks.size();
 }
 
 unsigned long long nextGeneration() {
@@ -235,16 +247,7 @@ Scene buildScene(const dial::DialState& state, double position, int harmonic,
     addNatal(scene, scene.natalLines);
 
     scene.midpointLines = state.Midp.lines();
-    const ui::Lines& lines = scene.midpointLines;
-    scene.firstMidpoint = scene.marks.size();
-    scene.marks.reserve(scene.marks.size() + lines.size() + 22);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        if (!dial::isMidpointLine(line)) continue;
-        scene.marks.push_back(
-            markOf(Ring::Midpoints, static_cast<int>(i), dial::midpointPosition(line), scene.harmonic));
-    }
-    scene.endMidpoints = scene.marks.size();
+    addMidpoints(scene, scene.midpointLines);
 
     scene.transitSelected = state.ChFileSelected;
     scene.progressedSelected = state.PChFileSelected;
@@ -257,7 +260,6 @@ Scene buildScene(const dial::DialState& state, double position, int harmonic,
     stackMidpoints(scene);
     stackRing(scene, Ring::Transit, kBodySeparation);
     stackRing(scene, Ring::Progressed, kBodySeparation);
-    indexDegrees(scene);
 
     scene.position = position;
     setPosition(scene, position);
@@ -283,28 +285,31 @@ void setPosition(Scene& scene, double position) {
     scene.pointerAngle = angleOf(position, scene.harmonic);
     scene.points = listingPoints(position, scene.listedHarmonic);
 
-    int count = 0;
+    for (std::size_t i = 0; i < scene.firstMidpoint; ++i)
+        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
     // The points lie at least 11.25 degrees apart, so a mark is hit by one point at most.
+    const int first = static_cast<int>(scene.firstMidpoint);
+    const std::size_t far = scene.degreeStart.size() - 2;
     for (double point : scene.points) {
         const double k = point - static_cast<double>(scene.degreeLow);
-        if (k >= 0 && k + 1 < static_cast<double>(scene.degreeStart.size())) {
+        if (k >= 0 && k < static_cast<double>(far)) {
             const auto slot = static_cast<std::size_t>(k);
             for (int i = scene.degreeStart[slot]; i < scene.degreeStart[slot + 1]; ++i)
-                scene.hits.push_back(scene.byDegree[static_cast<std::size_t>(i)]);
+                scene.hits.push_back(first + i);
+        } else {
+            for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i)
+                if (zodiac::Round(scene.marks[static_cast<std::size_t>(first + i)].longitude) == point)
+                    scene.hits.push_back(first + i);
         }
-        for (int index : scene.farDegrees)
-            if (zodiac::Round(scene.marks[static_cast<std::size_t>(index)].longitude) == point)
-                scene.hits.push_back(index);
     }
-    count = static_cast<int>(scene.hits.size());
-    for (std::size_t i = 0; i < scene.marks.size(); ++i) {
-        if (i == scene.firstMidpoint) i = scene.endMidpoints;  // the midpoints are done
-        if (i >= scene.marks.size()) break;
+    scene.hitCount = static_cast<int>(scene.hits.size()) - [&] {
+        int natal = 0;
+        for (int index : scene.hits) natal += static_cast<std::size_t>(index) < scene.firstMidpoint;
+        return natal;
+    }();
+    for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
         if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
-    }
-    std::sort(scene.hits.begin(), scene.hits.end());
     for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
-    scene.hitCount = count;
     scene.caption = "Harmonic " + std::to_string(scene.harmonic) + ", " +
                     dial::groupHeader(zodiac::Round(position)) + ", Total Points " +
                     std::to_string(scene.hitCount);

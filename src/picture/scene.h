@@ -47,21 +47,25 @@ struct Scene {
     std::vector<double> points;  // the whole degrees the listing compares
     std::vector<Tick> ticks;
     std::vector<DegreeLabel> labels;
-    // The natal factors, the midpoints in file order, then the transit and progressed bodies.
+    // The natal factors, the midpoints, then the transit and progressed bodies. The midpoints
+    // stand in order of the whole degree the listing rounds them to, in file order within one
+    // degree, so that the hits of a point are one run of marks.
     std::vector<Mark> marks;
     std::size_t firstMidpoint = 0, endMidpoints = 0;  // the midpoints' range in marks
-    std::vector<int> hits;  // the marks hit now, in the order of marks
+    // The marks hit now: the natal factors, the midpoints point by point in the listing's
+    // order, then the bodies.
+    std::vector<int> hits;
     int hitCount = 0;       // midpoints hit: the listing's count
     std::string caption;
     SceneCharts charts;     // names only; the pointer to the natal chart is not kept
     // The lines the marks were read from (copies share the bytes of the dial's lists).
     ui::Lines midpointLines, transitLines, progressedLines, natalLines;
     bool transitSelected = false, progressedSelected = false;
-    // The midpoint marks by rounded longitude, for finding the hits of a position: the marks
-    // of degree low + k are byDegree[degreeStart[k] .. degreeStart[k + 1]); those outside the
-    // table's range are in farDegrees.
+    // Where the midpoints of each whole degree begin: those of degree low + k are the marks
+    // firstMidpoint + degreeStart[k] up to firstMidpoint + degreeStart[k + 1]; the last run
+    // holds those beyond the table's degrees.
     long long degreeLow = 0;
-    std::vector<int> degreeStart, byDegree, farDegrees;
+    std::vector<int> degreeStart;
     // Changes whenever the scene is built afresh, so that a layout knows when to follow.
     unsigned long long generation = 0;
 };

@@ -260,6 +260,7 @@ TEST_F(DialPictureTest, NatalRingAndASceneBuiltOnce) {
 // user's width after that.
 TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path("settings")));
+    QCoreApplication::setOrganizationName(QStringLiteral("zeva-test"));
     frame_ = std::make_unique<TMainForm>(platform_);
     frame_->resize(1600, 1000);
     frame_->show();
@@ -277,6 +278,7 @@ TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
     QApplication::processEvents();
     EXPECT_EQ(chosen, frame_->PictureDock->width());
     frame_.reset();
+    QCoreApplication::setOrganizationName(QString());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }

@@ -84,8 +84,8 @@ TEST(Scene, StacksFollowTheAngleWhereverThePointerStands) {
                          midpoint("15Can18")});
     for (double at : {15.0, 100.0, 0.0}) {
         const Scene s = buildScene(state, at, 4);
-        std::vector<int> rows;
-        for (const Mark& m : s.marks) rows.push_back(m.row);
+        std::vector<int> rows(4, -1);  // by line
+        for (const Mark& m : s.marks) rows[static_cast<std::size_t>(m.number)] = m.row;
         EXPECT_EQ((std::vector<int>{0, 2, 1, 3}), rows) << at;
     }
 }
