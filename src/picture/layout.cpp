@@ -251,8 +251,8 @@ Box glyphBox(const Layout& l, int mark) {
 std::vector<std::string> legendLines(const Scene& scene) {
     std::vector<std::string> lines;
     const auto has = [&scene](Ring ring) {
-        for (const Mark& m : scene.marks)
-            if (m.ring == ring) return true;
+        for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
+            if (scene.marks[i].ring == ring) return true;
         return false;
     };
     const auto named = [](const char* ring, const std::string& name) {

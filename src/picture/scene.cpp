@@ -114,6 +114,33 @@ void stackMidpoints(Scene& scene) {
 
 constexpr long long kLowDegree = -128, kHighDegree = 512;
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+// Two characters of a whole number as the field value rule reads them: a digit, or a blank
+// and a digit.
+bool twoDigits(std::string_view f, double& value) {
+    if (!digit(f[1]) || !(digit(f[0]) || f[0] == ' ')) return false;
+    value = (f[0] == ' ' ? 0 : (f[0] - '0') * 10) + (f[1] - '0');
+    return true;
+}
+
+}  // namespace
+
+double midpointLongitude(std::string_view line) {
+    // The common form «15Ari23» read directly, to the same bits as SigToDeg gives: with digits
+    // or blanks around it, the sign at 9..11 is the only one the position's window can hold.
+    if (line.size() >= 13 && line[4] == ':') {
+        double d = 0, m = 0;
+        if (twoDigits(line.substr(6, 2), d) && twoDigits(line.substr(11, 2), m)) {
+            const std::string_view sign = line.substr(8, 3);
+            for (std::size_t k = 0; k < 12; ++k)
+                if (sign == zodiac::kSigns[k].name) return (d + m / 60.0) + 30.0 * static_cast<double>(k);
+        }
+    }
+    return dial::midpointPosition(line);
+}
+
+namespace {
+
 // The midpoint marks in order of their whole degree as the listing rounds it, in file order
 // within a degree, those beyond the table's degrees last: the hits of a point are then one run
 // of marks.
@@ -130,7 +157,7 @@ void addMidpoints(Scene& scene, const ui::Lines& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         if (!dial::isMidpointLine(line)) continue;
-        const double lon = dial::midpointPosition(line);
+        const double lon = midpointLongitude(line);
         const double r = zodiac::Round(lon);
         const std::size_t k = r >= kLowDegree && r < kHighDegree ? static_cast<std::size_t>(r - kLowDegree) : slots;
         lineOf.push_back(static_cast<int>(i));
@@ -139,16 +166,15 @@ void addMidpoints(Scene& scene, const ui::Lines& lines) {
         ++scene.degreeStart[k + 1];
     }
     for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
+    // Each mark written straight to its place: one pass in file order, no gather.
     std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
-    std::vector<int> order(lineOf.size());
-    for (std::size_t i = 0; i < lineOf.size(); ++i)
-        order[static_cast<std::size_t>(next[static_cast<std::size_t>(slot[i])]++)] = static_cast<int>(i);
     scene.firstMidpoint = scene.marks.size();
-    scene.marks.reserve(scene.marks.size() + order.size() + 22);
-    for (int i : order) {
-        const auto u = static_cast<std::size_t>(i);
-        scene.marks.push_back(markOf(Ring::Midpoints, lineOf[u], longitude[u], scene.harmonic));
-    }
+    scene.marks.reserve(scene.marks.size() + lineOf.size() + 22);
+    scene.marks.resize(scene.firstMidpoint + lineOf.size());
+    Mark* base = scene.marks.data() + scene.firstMidpoint;
+    for (std::size_t i = 0; i < lineOf.size(); ++i)
+        base[next[static_cast<std::size_t>(slot[i])]++] =
+            markOf(Ring::Midpoints, lineOf[i], longitude[i], scene.harmonic);
     scene.endMidpoints = scene.marks.size();
 }
 

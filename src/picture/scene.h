@@ -98,6 +98,10 @@ std::string markPosition(const Scene& scene, const Mark& mark);
 // "Natal", "Midpoints", "Transit", "Progressed".
 const char* ringName(Ring ring);
 
+// The position of a midpoint line, as SigToDeg mode 0 reads it (to the same bits), with the
+// common form read directly.
+double midpointLongitude(std::string_view line);
+
 // "Sun/Moon": the two factor fields of a midpoint line without their trailing blanks.
 std::string pairLabel(std::string_view line);
 // A longitude as a three-letter position, «15Ari23», minutes rounded.

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dial/listing.h"
 #include "ui/error.h"
+#include "zodiac/zodiac.h"
 
 namespace picture {
 namespace {
@@ -194,6 +196,17 @@ TEST(Scene, TheTreeAtThePointerAsTheListingGroupsIt) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.want, treeLines(s, c.lines, c.items)) << c.lines << c.items;
     EXPECT_TRUE(treeLines(buildScene(state, 40, 4)).empty());
+}
+
+TEST(Scene, MidpointLongitudeReadsAsSigToDeg) {
+    for (const char* position : {"15Ari23", " 5Leo 7", " 0Pis00", "29Pis59", "5Ari23 ", "15ari23", "15Xyz23",
+                                 "1 Ari23", "15AriAri", "15Ari2", "  Tau  ", "99Cap99", "15Ari-3", "+5Ari23"}) {
+        const std::string line = midpoint(position);
+        const double want = zodiac::SigToDeg(line, 0), got = midpointLongitude(line);
+        EXPECT_EQ(0, std::memcmp(&want, &got, sizeof want)) << position << " " << want << " " << got;
+    }
+    EXPECT_EQ(0, midpointLongitude("SuMo 15Ari23"));
+    EXPECT_EQ(0, midpointLongitude("SuMo:"));
 }
 
 TEST(Scene, PositionText) {
