@@ -305,6 +305,23 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
         const double h = static_cast<double>(l.tree.size()) * m.height + m.height * 0.4;
         Box best{};
         bool found = false;
+        // Best outside the circle, in the room the surface has beyond it, as near the tip's
+        // direction as it can be; else over the rim beside the tip.
+        const double edge = l.radius + m.height * 0.3;
+        for (double turn : {0.0, 20.0, -20.0, 40.0, -40.0, 60.0, -60.0, 90.0, -90.0}) {
+            const Vec dir = pointAt(scene.pointerAngle + turn, 1.0);
+            for (double t = edge; t < edge + std::max(l.area.w, l.area.h); t += m.height * 0.5) {
+                const Box b{l.cx + dir.x * t - w / 2, l.cy + dir.y * t - h / 2, w, h};
+                const double nx = std::clamp(l.cx, b.x, b.x + b.w), ny = std::clamp(l.cy, b.y, b.y + b.h);
+                if (std::hypot(nx - l.cx, ny - l.cy) < edge) continue;
+                if (inside(l.area, b) && grid.free(b)) {
+                    best = b;
+                    found = true;
+                    goto placed;
+                }
+                break;  // the first place outside the circle is the one to take or leave
+            }
+        }
         for (double fraction : {1.0, 0.98, 0.9, 0.8, 0.7}) {
             const Vec tip = on(l, scene.pointerAngle, l.radius * fraction);
             for (bool flip : {false, true}) {

@@ -277,11 +277,19 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     p.setBrush(Qt::NoBrush);
 }
 
-void drawTree(QPainter& p, const Layout& l, const PaintOptions& o) {
+void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     if (l.tree.empty()) return;
     const Box& b = l.treeBox;
     QColor edge = o.colours.pointer;
     edge.setAlpha(160);
+    // Joined to the pointer's tip where it stands away from it.
+    const QPointF tip = at(l, s.pointerAngle, l.radius);
+    const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
+    if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
+        QPen leader(edge, 1, Qt::DotLine);
+        p.setPen(leader);
+        p.drawLine(tip, near);
+    }
     p.setPen(QPen(edge, 1));
     p.setBrush(o.colours.card);
     p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
@@ -459,7 +467,7 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
         const double r = glyph ? l.glyphSize * 0.7 : l.markSize * 1.4;
         p.drawEllipse(qt(l.at[static_cast<std::size_t>(o.hovered)]), r, r);
     }
-    drawTree(p, l, o);
+    drawTree(p, s, l, o);
 
     // The caption in the size of the frame's own text.
     const double captionPixels =
