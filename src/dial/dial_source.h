@@ -47,6 +47,8 @@ public:
     virtual const TTransit& natalChart() const;
     // Its file name, empty without one.
     virtual std::string natalChartName() const;
+    // The name of the progressed chart file the dial shows, empty without one.
+    virtual std::string progressedChartName() const { return {}; }
 
     // What a printed report of the dial holds besides the picture: the heading's data file,
     // transit file and harmonic as the dial shows them, the listing and the scratch pad.

@@ -509,11 +509,13 @@ void TMDIChild::showBlock(int midpointLine) {
     ListBox2Items->setLines(dial::blockAt(midp, r));
 }
 
+std::string TMDIChild::progressedChartName() const { return ui::fromShown(Edit5->text()); }
+
 dial::DialSource::Report TMDIChild::report() const {
     Report r;
     r.dataFile = ui::fromShown(Label2->text());
     r.transitFile = ui::fromShown(Label6->text());
-    r.progressedFile = ui::fromShown(Edit5->text());
+    r.progressedFile = progressedChartName();
     r.harmonic = SpinEdit1->value();
     r.listing = ListBox1Items->lines();
     r.pad = padLines();

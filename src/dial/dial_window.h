@@ -62,6 +62,7 @@ public:
     void showBlock(int midpointLine) override;
     std::string midpointFile() const override { return midpointFileName(); }
     Report report() const override;
+    std::string progressedChartName() const override;
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);

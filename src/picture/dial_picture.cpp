@@ -117,10 +117,9 @@ void DialPicture::ensureScene() {
             SceneCharts charts;
             charts.natal = &natal;
             charts.natalName = std::filesystem::path(source_->natalChartName()).filename().string();
-            const dial::DialSource::Report names = source_->report();
             charts.midpointName = source_->midpointFile();
             charts.transitName = state.trFile;
-            charts.progressedName = names.progressedFile;
+            charts.progressedName = source_->progressedChartName();
             scene_ = buildScene(state, source_->position(), harmonic, charts);
             ++scenesBuilt_;
         }
