@@ -132,8 +132,11 @@ double midpointLongitude(std::string_view line) {
         double d = 0, m = 0;
         if (twoDigits(line.substr(6, 2), d) && twoDigits(line.substr(11, 2), m)) {
             const std::string_view sign = line.substr(8, 3);
-            for (std::size_t k = 0; k < 12; ++k)
-                if (sign == zodiac::kSigns[k].name) return (d + m / 60.0) + 30.0 * static_cast<double>(k);
+            for (std::size_t k = 0; k < 12; ++k) {
+                const char* name = zodiac::kSigns[k].name;
+                if (sign[0] == name[0] && sign[1] == name[1] && sign[2] == name[2] && name[3] == 0)
+                    return (d + m / 60.0) + 30.0 * static_cast<double>(k);
+            }
         }
     }
     return dial::midpointPosition(line);
