@@ -104,12 +104,22 @@ void BM_RelistAndPictureOnScrollStep(benchmark::State& state) {
     state.counters["rebuilt"] = s.picture->scenesBuilt() - built;
 }
 
+// The picture painted again as it stands, without a move: what a step's repaint costs.
+void BM_PictureRepaint(benchmark::State& state) {
+    Scene& s = scene(static_cast<int>(state.range(0)));
+    s.picture->setSource(s.dial);
+    s.picture->repaint();
+    for (auto _ : state) s.picture->repaint();
+}
+
 // Each size: the relist alone first, the baseline of the picture's step after it.
 void registerSteps() {
     for (int lines : {10000, 100000, 1000000}) {
         benchmark::RegisterBenchmark("BM_RelistOnScrollStep", BM_RelistOnScrollStep)
             ->Arg(lines)->ArgName("lines")->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_RelistAndPictureOnScrollStep", BM_RelistAndPictureOnScrollStep)
+            ->Arg(lines)->ArgName("lines")->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_PictureRepaint", BM_PictureRepaint)
             ->Arg(lines)->ArgName("lines")->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_SceneBuild", [](benchmark::State& state) {
             Scene& s = scene(static_cast<int>(state.range(0)));

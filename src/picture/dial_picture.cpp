@@ -164,7 +164,20 @@ void DialPicture::paintEvent(QPaintEvent*) {
         paintMessage(painter, area, QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
         return;
     }
-    paintScene(painter, area, *scene_, layout_, paintOptions());
+    PaintOptions options = paintOptions();
+    const StandingKey key{scene_->generation, size(), devicePixelRatioF(), isDark(palette())};
+    if (!(key == standingKey_) || standing_.isNull()) {
+        standing_ = QPixmap(size() * devicePixelRatioF());
+        standing_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter under(&standing_);
+        PaintOptions still = options;
+        still.layers = Layers::Standing;
+        paintScene(under, area, *scene_, layout_, still);
+        standingKey_ = key;
+    }
+    painter.drawPixmap(0, 0, standing_);
+    options.layers = Layers::Moving;
+    paintScene(painter, area, *scene_, layout_, options);
 }
 
 void DialPicture::moveDial(long long degree) {

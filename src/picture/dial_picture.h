@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -92,6 +93,16 @@ private:
     QSize layoutSize_;
     bool labelsPlaced_ = false;
     int scenesBuilt_ = 0;
+    // The part of the picture that stays while the dial moves, drawn once for a scene, size and
+    // palette.
+    QPixmap standing_;
+    struct StandingKey {
+        unsigned long long generation = 0;
+        QSize size;
+        qreal ratio = 0;
+        bool dark = false;
+        bool operator==(const StandingKey&) const = default;
+    } standingKey_;
     int hovered_ = -1;
     QString hoverText_;
     bool dragging_ = false;

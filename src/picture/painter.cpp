@@ -155,8 +155,11 @@ void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOpti
         const auto i = static_cast<std::size_t>(index);
         if (i < l.dotOf.size() && l.dotOf[i] >= 0) hitDot[static_cast<std::size_t>(l.dotOf[i])] = true;
     }
-    for (std::size_t d = 0; d < l.dots.size(); ++d)
-        (hitDot[d] ? strong : plain).append(qt(l.dots[d].at));
+    for (std::size_t d = 0; d < l.dots.size(); ++d) {
+        if (o.layers == Layers::Standing) plain.append(qt(l.dots[d].at));
+        else if (hitDot[d]) strong.append(qt(l.dots[d].at));
+        else if (o.layers == Layers::All) plain.append(qt(l.dots[d].at));
+    }
     QPen pen(o.colours.midpoint);
     pen.setCapStyle(Qt::RoundCap);
     pen.setWidthF(l.markSize);
@@ -168,7 +171,7 @@ void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOpti
     p.drawPoints(strong.constData(), static_cast<int>(strong.size()));
 
     // Where a stack had no room, a short stroke inside the ring says that more stand there.
-    if (!l.overflows.empty()) {
+    if (!l.overflows.empty() && o.layers != Layers::Moving) {
         QPen more(o.colours.midpoint);
         more.setWidthF(std::max(1.0, l.markSize / 2));
         p.setPen(more);
@@ -193,8 +196,18 @@ QColor ringColour(const Colours& c, Ring ring) {
 void drawGlyphs(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     const bool glyphs = o.useGlyphs && glyphFont().glyphs;
     for (int index : l.glyphs) {
-        const Mark& m = s.marks[static_cast<std::size_t>(index)];
+        const Mark& mark = s.marks[static_cast<std::size_t>(index)];
+        if (o.layers == Layers::Moving && !mark.hit) continue;
+        Mark m = mark;
+        if (o.layers == Layers::Standing) m.hit = false;
         const QColor colour = m.hit ? o.colours.strong : ringColour(o.colours, m.ring);
+        if (o.layers == Layers::Moving) {
+            // Over its standing glyph: the face under it first.
+            p.setPen(Qt::NoPen);
+            p.setBrush(m.ring == Ring::Natal ? o.colours.face : o.colours.background);
+            p.drawEllipse(qt(l.at[static_cast<std::size_t>(index)]), l.glyphSize * 0.62, l.glyphSize * 0.62);
+            p.setBrush(Qt::NoBrush);
+        }
         // A thin radial tick at the exact place, on the ring's inner edge; a leader from it to
         // the glyph where the glyph was moved aside.
         const QPointF centre = qt(l.at[static_cast<std::size_t>(index)]);
@@ -420,42 +433,63 @@ Layout layoutForPainting(const Scene& scene, const QRectF& area) {
 
 void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l,
                 const PaintOptions& o) {
+    const bool standing = o.layers != Layers::Moving, moving = o.layers != Layers::Standing;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.fillRect(area, o.colours.background);
+    if (standing) {
+        p.fillRect(area, o.colours.background);
+        QPen rim(o.colours.rim);
+        rim.setWidthF(std::max(1.0, l.radius * 0.005));
+        p.setPen(rim);
+        p.setBrush(o.colours.face);
+        p.drawEllipse(QPointF(l.cx, l.cy), l.rim, l.rim);
+        p.setBrush(Qt::NoBrush);
+        // The bands of the rings outside the rim, and the natal ring's edge inside it.
+        QColor faint = o.colours.tick;
+        faint.setAlpha(90);
+        QPen band(faint);
+        band.setWidthF(std::max(0.5, l.radius * 0.0015));
+        p.setPen(band);
+        bool transit = false, progressed = false;
+        for (int g : l.glyphs) {
+            transit = transit || s.marks[static_cast<std::size_t>(g)].ring == Ring::Transit;
+            progressed = progressed || s.marks[static_cast<std::size_t>(g)].ring == Ring::Progressed;
+        }
+        if (transit && progressed) {
+            const double between = l.rim + (l.radius - l.rim) / 2;
+            p.drawEllipse(QPointF(l.cx, l.cy), between, between);
+        }
+        if (s.firstMidpoint > 0) {
+            const double edge = l.natalRadius - l.glyphSize * 0.62;
+            p.drawEllipse(QPointF(l.cx, l.cy), edge, edge);
+        }
+    }
 
-    QPen rim(o.colours.rim);
-    rim.setWidthF(std::max(1.0, l.radius * 0.005));
-    p.setPen(rim);
-    p.setBrush(o.colours.face);
-    p.drawEllipse(QPointF(l.cx, l.cy), l.rim, l.rim);
-    p.setBrush(Qt::NoBrush);
-    // The bands of the rings outside the rim, and the natal ring's edge inside it.
-    QColor faint = o.colours.tick;
-    faint.setAlpha(90);
-    QPen band(faint);
-    band.setWidthF(std::max(0.5, l.radius * 0.0015));
-    p.setPen(band);
-    bool transit = false, progressed = false;
-    for (int g : l.glyphs) {
-        transit = transit || s.marks[static_cast<std::size_t>(g)].ring == Ring::Transit;
-        progressed = progressed || s.marks[static_cast<std::size_t>(g)].ring == Ring::Progressed;
-    }
-    if (transit && progressed) {
-        const double between = l.rim + (l.radius - l.rim) / 2;
-        p.drawEllipse(QPointF(l.cx, l.cy), between, between);
-    }
-    if (s.firstMidpoint > 0) {
-        const double edge = l.natalRadius - l.glyphSize * 0.62;
-        p.drawEllipse(QPointF(l.cx, l.cy), edge, edge);
-    }
-
-    drawWedges(p, s, l, o);
-    drawTicksAndLabels(p, s, l, o);
-    drawArms(p, s, l, o);
+    // The wedges lie under the ticks in a whole picture, and over the standing part when the
+    // moving part is drawn over it, where their translucence lets it show.
+    if (moving && standing) drawWedges(p, s, l, o);
+    if (standing) drawTicksAndLabels(p, s, l, o);
+    if (moving && !standing) drawWedges(p, s, l, o);
+    if (moving) drawArms(p, s, l, o);
     drawMidpoints(p, s, l, o);
     drawGlyphs(p, s, l, o);
+    if (standing) {
+        drawLegend(p, s, l, o);
+        if (l.hidden > 0) {
+            p.setPen(o.colours.text);
+            p.setFont(fontOf(l.textSize));
+            const QFontMetricsF small(p.font());
+            const QString more = QStringLiteral("+%1 midpoints without room in their stacks").arg(l.hidden);
+            p.drawText(QPointF(area.right() - small.horizontalAdvance(more) - small.height() * 0.4,
+                               area.bottom() - small.descent() - 2),
+                       more);
+        }
+    }
+    if (!moving) {
+        p.restore();
+        return;
+    }
     drawPointer(p, s, l, o);
     drawLabels(p, s, l, o);
     if (o.hovered >= 0 && static_cast<std::size_t>(o.hovered) < l.at.size() &&
@@ -478,15 +512,6 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     const QFontMetricsF metrics(p.font());
     p.drawText(QPointF(area.left() + metrics.height() * 0.4, area.top() + metrics.ascent() + 2),
                QString::fromStdString(s.caption));
-    drawLegend(p, s, l, o);
-    if (l.hidden > 0) {
-        p.setFont(fontOf(l.textSize));
-        const QFontMetricsF small(p.font());
-        const QString more = QStringLiteral("+%1 midpoints without room in their stacks").arg(l.hidden);
-        p.drawText(QPointF(area.right() - small.horizontalAdvance(more) - small.height() * 0.4,
-                           area.bottom() - small.descent() - 2),
-                   more);
-    }
     p.restore();
 }
 

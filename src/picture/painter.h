@@ -44,7 +44,12 @@ QString markSymbol(const Mark& mark, bool glyphs);
 // How the painter's text font measures at a pixel size, for placeLabels.
 TextMeasure fontMeasure(double pixels);
 
+// What a paint draws: all of the picture, or the part that stays while the dial moves (kept
+// in a picture of its own by the window) or the part that moves with it, drawn over that.
+enum class Layers { All, Standing, Moving };
+
 struct PaintOptions {
+    Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed
     bool useGlyphs = true;  // false: names even where the font has glyphs
