@@ -56,50 +56,38 @@ void stackRing(Scene& scene, Ring ring, double separation) {
     for (std::size_t i = 0; i < marks.size(); ++i) marks[i]->row = rows[i];
 }
 
-// The angle in minutes of the circle, for ordering: positions read from files are whole
-// minutes, so that the key orders them exactly; others are put right after it.
-std::uint32_t orderKey(const Mark& m) {
-    const double minutes = std::floor(m.angle * 60.0);
-    const auto angle = static_cast<std::uint32_t>(std::clamp(minutes, 0.0, 21599.0));
-    return static_cast<std::uint32_t>(m.bin) << 15 | angle;
-}
-
-// The midpoints' order by whole degree of the dial and angle, by a stable radix sort on the
-// key and a final pass that orders equal keys by their exact angle.
+// The midpoints that can find room in a stack, in the order the stacking walks them: by whole
+// degree of the dial, then angle, then place in marks. The k-th mark of a degree stands in row
+// k or above, so only the first kMaxStackRows of each degree are ever looked at; the others are
+// left out of the order and get that row, beyond any surface's room.
 std::vector<int> midpointOrder(const Scene& scene) {
     const std::size_t first = scene.firstMidpoint, n = scene.endMidpoints - first;
-    std::vector<std::uint32_t> keys(n);
-    for (std::size_t i = 0; i < n; ++i) keys[i] = orderKey(scene.marks[first + i]);
-    std::vector<int> order(n), other(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
-    // Bins stay below 512 (9 bits) and angles below 21600 (15 bits): two passes of 12 bits.
-    for (int shift : {0, 12}) {
-        std::array<std::size_t, 4097> count{};
-        for (std::size_t i = 0; i < n; ++i) ++count[((keys[i] >> shift) & 0xFFF) + 1];
-        for (std::size_t b = 1; b < count.size(); ++b) count[b] += count[b - 1];
-        for (std::size_t i = 0; i < n; ++i) {
-            const int index = order[i];
-            other[count[(keys[static_cast<std::size_t>(index)] >> shift) & 0xFFF]++] = index;
+    long long bins = 1;
+    for (std::size_t i = 0; i < n; ++i) bins = std::max(bins, scene.marks[first + i].bin + 1);
+    std::vector<int> start(static_cast<std::size_t>(bins) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++start[static_cast<std::size_t>(scene.marks[first + i].bin) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<int> byBin(n), next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        byBin[static_cast<std::size_t>(next[static_cast<std::size_t>(scene.marks[first + i].bin)]++)] =
+            static_cast<int>(first + i);
+    const auto before = [&scene](int a, int b) {
+        const double x = scene.marks[static_cast<std::size_t>(a)].angle;
+        const double y = scene.marks[static_cast<std::size_t>(b)].angle;
+        return x < y || (x == y && a < b);
+    };
+    std::vector<int> order;
+    order.reserve(std::min<std::size_t>(n, static_cast<std::size_t>(bins) * kMaxStackRows));
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+        const auto from = byBin.begin() + start[b], to = byBin.begin() + start[b + 1];
+        auto end = to;
+        if (to - from > kMaxStackRows) {
+            end = from + kMaxStackRows;
+            std::nth_element(from, end, to, before);
         }
-        order.swap(other);
+        std::sort(from, end, before);
+        order.insert(order.end(), from, end);
     }
-    for (std::size_t k = 1; k < n; ++k) {
-        // Insertion within runs of one key: only values off the whole minute ever move.
-        std::size_t j = k;
-        const int index = order[k];
-        const std::uint32_t key = keys[static_cast<std::size_t>(index)];
-        const double angle = scene.marks[first + static_cast<std::size_t>(index)].angle;
-        while (j > 0) {
-            const int before = order[j - 1];
-            if (keys[static_cast<std::size_t>(before)] != key ||
-                scene.marks[first + static_cast<std::size_t>(before)].angle <= angle)
-                break;
-            order[j] = before;
-            --j;
-        }
-        order[j] = index;
-    }
-    for (int& index : order) index += static_cast<int>(first);
     return order;
 }
 
@@ -109,7 +97,8 @@ void stackMidpoints(Scene& scene) {
     for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i)
         items[i] = {scene.marks[i].angle, scene.marks[i].bin, 0};
     const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation, kMaxStackRows);
-    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = rows[i];
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = kMaxStackRows;
+    for (int index : order) scene.marks[static_cast<std::size_t>(index)].row = rows[static_cast<std::size_t>(index)];
 }
 
 constexpr long long kLowDegree = -128, kHighDegree = 512;
