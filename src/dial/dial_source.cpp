@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "dial/natal_chart.h"
 #include "ui/error.h"
 
 namespace dial {
@@ -34,22 +35,8 @@ void DialSource::notifyMoved() {
     }
 }
 
-std::string natalChartFileFor(const std::string& midpointFile) {
-    if (midpointFile.empty()) return {};
-    namespace fs = std::filesystem;
-    const fs::path path(midpointFile);
-    if (!path.has_stem()) return {};
-    for (const char* extension : {".chf", ".CHF"}) {
-        fs::path candidate = path;
-        candidate.replace_extension(extension);
-        std::error_code error;
-        if (candidate != path && fs::is_regular_file(candidate, error)) return candidate.string();
-    }
-    return {};
-}
-
 std::string DialSource::natalChartName() const {
-    return natalChartFileFor(midpointFile());
+    return chartBeside(midpointFile());
 }
 
 const TTransit& DialSource::natalChart() const {

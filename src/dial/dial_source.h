@@ -41,11 +41,11 @@ public:
 
     // The name of the dial's midpoint file, as the dial shows it.
     virtual std::string midpointFile() const = 0;
-    // The natal chart whose midpoints the dial holds, empty when it has none: a chart file of
-    // the same name beside the midpoint file ("x.chf" beside "x.mxf"), read again only when
-    // that file changes.
+    // The natal chart whose midpoints the dial holds, empty when it has none, read from the
+    // file natalChartName() names and read again only when that file changes.
     virtual const TTransit& natalChart() const;
-    // Its file name, empty without one.
+    // Its file name, empty without one: by default the chart file of the same name beside the
+    // midpoint file (dial::chartBeside).
     virtual std::string natalChartName() const;
     // The name of the progressed chart file the dial shows, empty without one.
     virtual std::string progressedChartName() const { return {}; }
@@ -72,9 +72,5 @@ private:
     mutable std::string natalFile_;
     mutable long long natalStamp_ = -1, natalSize_ = -1;
 };
-
-// The natal chart file that belongs to a midpoint file: the same name with ".chf" (or ".CHF")
-// for its extension, when such a regular file exists; empty otherwise.
-std::string natalChartFileFor(const std::string& midpointFile);
 
 }  // namespace dial

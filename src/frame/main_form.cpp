@@ -62,6 +62,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     createMenus();
     createHelpMenu();
     createSpeedBar();
+    createTransitItems();
     ClientArea = new QMdiArea(central);
     ClientArea->setBackground(QColor(0, 0, 255));
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -94,6 +95,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     // The formula window: one for the run, a window of its own over the frame, shown at start.
     Witte = new TWitte(platform_, *this, this);
     Witte->show();
+    ui::runGuarded(platform_, [this] { computeStartChart(); });
 }
 
 TMainForm::~TMainForm() {
@@ -394,6 +396,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     PictureDock->fillReportMenu(child->File1);
     addChild(child, name);
     child->setCaption(name);
+    noteStaleTransitChart(child);
     return child;
 }
 
@@ -496,6 +499,9 @@ void TMainForm::UpdateMenuItems() {
     SpeedButton5->setEnabled(e);
     SpeedButton8->setEnabled(e);
     SpeedButton9->setEnabled(e);
+    SpeedButton10->setEnabled(e);
+    TransitsForItem->setEnabled(e);
+    TransitsNowItem->setEnabled(e);
     WindowCascadeItem->setEnabled(e);
     WindowTileItem->setEnabled(e);
     WindowArrangeItem->setEnabled(e);
@@ -631,6 +637,7 @@ void TMainForm::NewChartItemClick() {
     dial->appendPad("Chart file is : " + made->chartFile);
     dial->appendPad("Midpoint data for :" + name);
     dial->loadMidpointFile(name, 0);
+    dial->setNatalChartFile(made->chartFile);
 }
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }

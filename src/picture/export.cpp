@@ -15,6 +15,7 @@
 #include "picture/painter.h"
 #include "dial/dial_source.h"
 #include "dial/listing.h"
+#include "dial/natal_chart.h"
 #include "picture/picture_file.h"
 #include "picture/report.h"
 #include "picture/scene.h"
@@ -153,7 +154,7 @@ int runExport(int argc, char** argv) {
         }
         SceneCharts charts;
         dial::TTransit natal;
-        charts.natalName = dial::natalChartFileFor(options["--mxf"]);
+        charts.natalName = dial::chartBeside(options["--mxf"]);
         if (!charts.natalName.empty()) natal.loadFromFile(charts.natalName);
         charts.natal = &natal;
         charts.midpointName = options["--mxf"];
