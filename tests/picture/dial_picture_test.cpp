@@ -236,10 +236,10 @@ TEST_F(DialPictureTest, NatalRingAndASceneBuiltOnce) {
     write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
                                              "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
     open();
-    const int built = picture_->scenesBuilt();
     int natal = 0;
     for (const picture::Mark& m : picture_->scene()->marks) natal += m.ring == picture::Ring::Natal;
     EXPECT_EQ(13, natal);
+    const int built = picture_->scenesBuilt();
     for (int v = 1; v <= 20; ++v) {
         dial_->ScrollBar1->setValue(v);
         QApplication::processEvents();
