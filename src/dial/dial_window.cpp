@@ -31,6 +31,7 @@
 #include "dial/midpoint_file.h"
 #include "ui/guard.h"
 #include "ui/list_view.h"
+#include "ui/load_progress.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
 
@@ -673,7 +674,7 @@ void TMDIChild::Paste1Click() { Memo1->paste(); }
 void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
 void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
-void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
+void TMDIChild::appendPad(const std::string& line) { ui::appendMemo(*Memo1, ui::showText(line)); }
 
 void TMDIChild::appendPad(const ui::Lines& lines) { appendPadRange(lines, 0, lines.size()); }
 
@@ -684,7 +685,7 @@ void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::si
     shown.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i) shown.append(ui::showText(lines[i]));
     // One append for the lot: a listing may write many lines at once.
-    Memo1->appendPlainText(shown.join(QChar('\n')));
+    ui::appendMemo(*Memo1, shown.join(QChar('\n')));
 }
 
 ui::Lines TMDIChild::padLines() const { return ui::memoByteLines(*Memo1); }
@@ -704,7 +705,17 @@ void TMDIChild::FormActivate() {
     const double degree = state_.Midp.degree;
     const std::string name = midpointFileName();
     if (name.empty()) return;
-    state_.Midp.loadFromFile(name);
+    // As TZpos::loadFromFile, on a worker when the file is large.
+    ui::Lines lines = state_.Midp.lines();
+    try {
+        ui::loadWithProgress(this, lines, name);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        state_.Midp.setLines(std::move(lines));
+        throw;
+    }
+    state_.Midp.setLines(std::move(lines));
     state_.Midp.degree = degree;
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }

@@ -107,8 +107,19 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
         results.next().append(header);
 
         const double point = zodiac::Round(deg);
-        for (int index : state.Midp.midpointsAt(point)) {
-            const std::string_view line = midpoints[static_cast<std::size_t>(index)];
+        const std::vector<int>& at = state.Midp.midpointsAt(point);
+        const std::size_t n = at.size();
+        // A file in no order puts the lines of one degree anywhere in it: their ends and bytes
+        // are asked for ahead, so that the reads from memory overlap.
+        constexpr std::size_t kEndsAhead = 16, kLinesAhead = 8;
+        for (std::size_t k = 0; k < std::min(n, kEndsAhead); ++k)
+            midpoints.prefetchEnd(static_cast<std::size_t>(at[k]));
+        for (std::size_t k = 0; k < std::min(n, kLinesAhead); ++k)
+            midpoints.prefetchLine(static_cast<std::size_t>(at[k]));
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k + kEndsAhead < n) midpoints.prefetchEnd(static_cast<std::size_t>(at[k + kEndsAhead]));
+            if (k + kLinesAhead < n) midpoints.prefetchLine(static_cast<std::size_t>(at[k + kLinesAhead]));
+            const std::string_view line = midpoints[static_cast<std::size_t>(at[k])];
             results.next().append(line);
             if (picturesToPad) pad.next().append(firstFactor(line)).append("|").append(secondFactor(line));
             ++cnt;

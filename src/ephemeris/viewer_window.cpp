@@ -15,6 +15,7 @@
 #include "almanac/events.h"
 #include "ui/guard.h"
 #include "ui/lines_model.h"
+#include "ui/load_progress.h"
 
 namespace {
 
@@ -110,10 +111,18 @@ void TEph::shown() {
 void TEph::loadInto(ui::LinesModel& list) {
     const std::optional<std::string> name = platform_.openFile(OpenDialog1);
     if (!name) return;
-    // Cleared first: the old lines are let go before the new file is read, so that a large
-    // file replaces a large file within the memory of one of them.
-    list.clear();
-    list.loadFromFile(*name);
+    // Read beside the old lines, which the window shows until the new are in and keeps when
+    // the user cancels; a file that cannot be read leaves the list empty.
+    ui::Lines loaded;
+    try {
+        ui::loadWithProgress(this, loaded, *name);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        list.setLines(std::move(loaded));
+        throw;
+    }
+    list.setLines(std::move(loaded));
 }
 
 void TEph::Dailypositions1Click() {

@@ -191,7 +191,7 @@ void Tkw::Button1Click() {
     const std::string line = keywords::themeLine(keyword(ListBox1, drawn[0]),
                                                  keyword(ListBox2, drawn[1]),
                                                  keyword(ListBox3, drawn[2]));
-    Memo1->appendPlainText(ui::showText(line));
+    ui::appendMemo(*Memo1, ui::showText(line));
 }
 
 void Tkw::Button2Click() { ui::clearMemo(*Memo1); }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVariant>
 
 #include "ui/guard.h"
 #include "ui/platform.h"
@@ -33,9 +34,40 @@ bool saveMemoAs(Platform& platform, QPlainTextEdit& memo, const FileDialog& dial
     return true;
 }
 
+namespace {
+
+// Program edits made and text put into or taken out of a memo since its history was last let
+// go; the document keeps all of that text for Ctrl+Z.
+constexpr char kHeldSteps[] = "zevaUndoSteps";
+constexpr char kHeldChars[] = "zevaUndoChars";
+
+// Lets the history go when it has grown to its bound, keeping whether the memo holds unsaved
+// changes; then counts the edit about to be made.
+void boundHistory(QTextDocument& doc, qsizetype editChars) {
+    if (!doc.isUndoRedoEnabled()) return;
+    qsizetype steps = doc.property(kHeldSteps).value<qsizetype>();
+    qsizetype chars = doc.property(kHeldChars).value<qsizetype>();
+    if (steps >= kMemoUndoSteps || chars + editChars > kMemoUndoChars) {
+        // Switching undo off and on keeps the modified flag and frees the text held for it.
+        doc.setUndoRedoEnabled(false);
+        doc.setUndoRedoEnabled(true);
+        steps = chars = 0;
+    }
+    doc.setProperty(kHeldSteps, QVariant::fromValue<qsizetype>(steps + 1));
+    doc.setProperty(kHeldChars, QVariant::fromValue<qsizetype>(chars + editChars));
+}
+
+}  // namespace
+
+void appendMemo(QPlainTextEdit& memo, const QString& text) {
+    boundHistory(*memo.document(), text.size());
+    memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
+}
+
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
     QTextDocument* doc = memo.document();
     if (doc->isEmpty() && text.isEmpty()) return;
+    boundHistory(*doc, doc->characterCount() + text.size());
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);

@@ -324,7 +324,7 @@ ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
     // One edit for the lot, which Ctrl+Z takes back whole.
-    Memo1->appendPlainText(shownLines(lines));
+    ui::appendMemo(*Memo1, shownLines(lines));
 }
 
 // ---------------------------------------------------------------- loading
