@@ -446,8 +446,12 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
                       st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool settled = now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds &&
-                         now.tv_sec - st.st_ctim.tv_sec > kSettledSeconds;
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    const long long settledNs = kSettledSeconds * 1000000000LL;
+    const bool settled = nanoseconds(now) - nanoseconds(st.st_mtim) >= settledNs &&
+                         nanoseconds(now) - nanoseconds(st.st_ctim) >= settledNs;
     if (settled) {
         if (std::shared_ptr<Store> shared = sharedLoad(key)) {
             if (progress) progress->done = size;

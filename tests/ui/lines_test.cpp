@@ -261,7 +261,7 @@ TEST(LinesFile, UnchangedFilesShareTheirLines) {
     const auto settle = [&] {
         fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
         // The change time cannot be set: it must have stood for a while.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     };
     Lines fresh;
     fresh.loadFromFile(name);  // just written: read, not kept for others
