@@ -31,19 +31,13 @@ std::string fileTooLarge(const std::string& name) { return "File too large: " + 
 
 namespace {
 
-// A buffer of this size or more is mapped from the system on its own, in huge pages where the
-// system gives them, so that reading a large file into it costs few page faults; it then grows
-// and shrinks by remapping, without copying.
+// A buffer of this size or more is mapped from the system on its own, so that it grows and
+// shrinks by remapping, without copying. (Huge pages would save most page faults of a large
+// read, but asking for them can stall the first read of a process on the kernel's compaction.)
 constexpr std::size_t kMapped = std::size_t{8} << 20;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMapUnit = std::size_t{2} << 20;
 
 std::size_t roundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
-
-void adviseHuge([[maybe_unused]] char* p, [[maybe_unused]] std::size_t n) {
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, n, MADV_HUGEPAGE);
-#endif
-}
 
 }  // namespace
 
@@ -66,12 +60,11 @@ void Lines::Bytes::release() {
 void Lines::Bytes::reserve(std::size_t n) {
     if (n <= capacity_) return;
     if (n >= kMapped) {
-        const std::size_t room = roundUp(n, kHugePage);
+        const std::size_t room = roundUp(n, kMapUnit);
         void* p = mapped_ ? ::mremap(data_, capacity_, room, MREMAP_MAYMOVE)
                           : ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         char* grown = static_cast<char*>(p);
-        adviseHuge(grown, room);
         if (!mapped_) {
             if (size_ > 0) std::memcpy(grown, data_, size_);
             std::free(data_);
