@@ -16,7 +16,9 @@
 #include <sys/time.h>
 #include <utime.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -103,6 +105,8 @@ void BM_FourDials(benchmark::State& bm) {
         bench::writeMidpointFile(mxf, 1000000);
         const timeval old[2] = {{1700000000, 0}, {1700000000, 0}};
         ::utimes(mxf.c_str(), old);
+        // Its change time is now: a file counts as unchanged once that has stood a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         std::filesystem::create_directory(folder.file("zeva"));
         bench::writeChartFile(folder.file("zeva/n.chf"), 7);
         QDir::setCurrent(QString::fromStdString(folder.file("")));

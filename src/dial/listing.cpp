@@ -139,6 +139,50 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
     return cnt;
 }
 
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// midpointPosition, read directly where the line has the midpoint writer's layout (" 5Ari07":
+// whole degrees in characters 7-8, the sign in 9-11, minutes in 12-13), which gives the same
+// value as the general reading; any other line goes through the general reading.
+double writerPosition(std::string_view line) {
+    if (line.size() >= 13 && (digit(line[6]) || line[6] == ' ') && digit(line[7]) &&
+        digit(line[11]) && digit(line[12])) {
+        // With digits around it, a sign's name in the window can only stand at 9-11.
+        for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
+            if (line.substr(8, 3) == zodiac::kSigns[k].name) {
+                const double degrees = (line[6] == ' ' ? 0 : (line[6] - '0') * 10) + (line[7] - '0');
+                const double minutes = (line[11] - '0') * 10 + (line[12] - '0');
+                return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(k);
+            }
+        }
+    }
+    return midpointPosition(line);
+}
+
+}  // namespace
+
+std::function<bool(std::string_view)> listedLines(double zo, int hn) {
+    // The points as harmonicListing steps through them, each as the degree index looks it up.
+    std::vector<long long> degrees;
+    double deg = zodiac::Round(zo);
+    for (int i = 1; i <= hn; ++i) {
+        const double point = zodiac::Round(zodiac::Round(deg));
+        if (point >= -1e9 && point <= 1e9) degrees.push_back(zodiac::Trunc(point));
+        deg += 360.0 / hn;
+        if (deg >= 360) deg -= 360;
+    }
+    std::sort(degrees.begin(), degrees.end());
+    degrees.erase(std::unique(degrees.begin(), degrees.end()), degrees.end());
+    return [degrees = std::move(degrees)](std::string_view line) {
+        if (!isMidpointLine(line)) return false;
+        const double rounded = zodiac::Round(writerPosition(line));
+        if (!(rounded >= -1e9 && rounded <= 1e9)) return false;
+        return std::binary_search(degrees.begin(), degrees.end(), zodiac::Trunc(rounded));
+    };
+}
+
 int ProcessData(const DialState& state, double zo, int hn, bool eventListVisible,
                 ListingOutput& out) {
     return harmonicListing(state, zo, hn, eventListVisible, out);

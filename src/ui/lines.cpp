@@ -311,7 +311,8 @@ class Lines::Splitter {
 public:
     enum class State { More, Ended, TooLong };
 
-    explicit Splitter(Store& store) : store_(store) {}
+    explicit Splitter(Store& store, const std::function<bool(std::string_view)>* keep = nullptr)
+        : store_(store), keep_(keep && *keep ? keep : nullptr) {}
 
     // Takes the bytes up to `available` (all of the text so far); `last` when no more follow.
     State feed(std::size_t available, bool last) {
@@ -344,10 +345,23 @@ public:
         }
     }
 
+    // Moves the unsplit rest down behind the lines kept, so that the next piece is read there;
+    // the new end of the bytes in the buffer.
+    std::size_t compact(std::size_t available) {
+        const std::size_t shift = start_ - written_;
+        if (shift == 0) return available;
+        char* const d = store_.bytes.data();
+        std::memmove(d + written_, d + start_, available - start_);
+        start_ = written_;
+        scanned_ -= shift;
+        return available - shift;
+    }
+
 private:
     void emit(std::size_t from, std::size_t to) {
         char* const d = store_.bytes.data();
         const std::size_t keep = std::min(to - from, kMaxLineLength);
+        if (keep_ && !(*keep_)(std::string_view(d + from, keep))) return;
         if (written_ != from) std::memmove(d + written_, d + from, keep);
         written_ += keep;
         store_.ends.push_back(static_cast<std::uint32_t>(written_));
@@ -358,6 +372,7 @@ private:
     }
 
     Store& store_;
+    const std::function<bool(std::string_view)>* keep_;
     std::size_t start_ = 0;    // where the line being read begins
     std::size_t scanned_ = 0;  // bytes before this hold no line end after start_
     std::size_t written_ = 0;  // end of the lines kept so far
@@ -422,9 +437,14 @@ constexpr long long kSettledSeconds = 2;
 
 }  // namespace
 
-void Lines::loadFromFile(const std::string& name) { loadFromFile(name, nullptr); }
+void Lines::loadFromFile(const std::string& name) { loadFromFile(name, nullptr, nullptr); }
 
 bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
+    return loadFromFile(name, progress, nullptr);
+}
+
+bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
+                         const std::function<bool(std::string_view)>& keep) {
     // Opened without blocking, so that a FIFO or a device is refused at once instead of
     // waiting for a writer; only a regular file is read.
     Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -443,7 +463,7 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
         return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
     };
     const long long settledNs = kSettledSeconds * 1000000000LL;
-    const bool settled = nanoseconds(now) - nanoseconds(st.st_mtim) >= settledNs &&
+    const bool settled = !keep && nanoseconds(now) - nanoseconds(st.st_mtim) >= settledNs &&
                          nanoseconds(now) - nanoseconds(st.st_ctim) >= settledNs;
     if (settled) {
         if (std::shared_ptr<Store> shared = sharedLoad(key)) {
@@ -456,11 +476,14 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
     auto read = std::make_shared<Store>();
     Bytes& bytes = read->bytes;
     // Room for the file as measured and one byte more, which tells a file that grew; a short
-    // text never touches the rest, and a large room is only taken as the text arrives.
-    bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
-    Splitter splitter(*read);
+    // text never touches the rest, and a large room is only taken as the text arrives. Each
+    // piece is read behind the lines kept so far, so that lines left out take no room.
+    bytes.reserve(keep ? 4 * kReadPiece
+                       : static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
+    Splitter splitter(*read, &keep);
     Splitter::State state = Splitter::State::More;
-    std::size_t have = 0;
+    std::size_t have = 0;       // bytes in the buffer: the lines kept, then the rest unsplit
+    std::uint64_t total = 0;  // bytes read from the file
     bool tableSized = false;
     while (state == Splitter::State::More) {
         if (progress && progress->cancel) return false;
@@ -470,15 +493,17 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
         const long long got = readFully(file.get(), bytes.data() + have, want);
         if (got < 0) throw Error(cannotOpenFile(name));
         have += static_cast<std::size_t>(got);
-        if (have > kMaxFileSize) throw Error(fileTooLarge(name));
+        total += static_cast<std::uint64_t>(got);
+        if (total > kMaxFileSize) throw Error(fileTooLarge(name));
         state = splitter.feed(have, static_cast<std::size_t>(got) < want);
+        if (state == Splitter::State::More) have = splitter.compact(have);
         if (!tableSized && state == Splitter::State::More) {
             // The first piece tells the length of a line; the table is sized once from it.
             tableSized = true;
-            const double perLine = static_cast<double>(have) / static_cast<double>(std::max<std::size_t>(read->ends.size(), 1));
+            const double perLine = static_cast<double>(total) / static_cast<double>(std::max<std::size_t>(read->ends.size(), 1));
             read->ends.reserve(static_cast<std::size_t>(static_cast<double>(size) / perLine * 1.05) + 64);
         }
-        if (progress) progress->done = have;
+        if (progress) progress->done = total;
     }
     file.close();
     bytes.shrinkToFit();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -98,6 +99,10 @@ public:
     // The same, reporting to and stoppable through `progress` (may be null). False when it was
     // cancelled; the list then keeps what it held.
     bool loadFromFile(const std::string& name, LoadProgress* progress);
+    // The same, keeping only the lines for which keep (given each line as it would be kept)
+    // is true, in their order: a reader that needs few lines of a large file holds only those.
+    bool loadFromFile(const std::string& name, LoadProgress* progress,
+                      const std::function<bool(std::string_view)>& keep);
     // The same rules on text already in memory.
     static Lines parse(std::string_view text, bool* tooLong = nullptr);
 
