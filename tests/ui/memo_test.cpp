@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace ui {
 namespace {
@@ -12,7 +14,8 @@ int argc = 1;
 char arg0[] = "memo_test";
 char* argv[] = {arg0, nullptr};
 
-QString text(const QPlainTextEdit& memo) { return memo.toPlainText(); }
+// The blocks as they stand (toPlainText would turn a no-break space into a space).
+QString text(const QPlainTextEdit& memo) { return memoLines(memo).join(QChar('\n')); }
 
 // Each program edit is one step of Ctrl+Z, and the history is bounded: after many edits the
 // newest still comes back step by step, the oldest are gone, and unsaved work stays unsaved.
@@ -61,6 +64,37 @@ TEST(Memo, ProgramEditsAreOneStepEachWithinABoundedHistory) {
     EXPECT_EQ("x\ny", text(memo));
     markMemoSaved(memo);
     EXPECT_FALSE(memoModified(memo));
+}
+
+// Text cleared again and again is let go, not kept for ever: the memo then still shows what it
+// showed, byte for byte (a no-break space stays one), keeps its cursor and unsaved state, and
+// the next edit is still taken back.
+TEST(Memo, ClearedTextIsLetGoKeepingWhatIsShown) {
+    QApplication app(argc, argv);
+    QPlainTextEdit memo;
+    startMemo(memo, "");
+    QStringList block;
+    for (int i = 0; i < 4000; ++i) block.append(QString(100, QChar('a' + i % 26)));
+    const QString big = block.join(QChar('\n'));
+    for (int round = 0; round < 2; ++round) {
+        appendMemo(memo, big);
+        clearMemo(memo);
+    }
+    appendMemo(memo, big);
+    const QString kept = QStringLiteral("caf\u00e9 \u00a0x\nsecond");
+    replaceMemo(memo, kept);
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(3);
+    memo.setTextCursor(cursor);
+    appendMemo(memo, "last");  // lets the cleared text go first
+    EXPECT_EQ(kept + "\nlast", text(memo));
+    EXPECT_EQ(3, memo.textCursor().position());
+    EXPECT_TRUE(memoModified(memo));
+    memo.undo();
+    EXPECT_EQ(kept, text(memo));
+    memo.undo();
+    EXPECT_EQ(kept, text(memo)) << "the history before was let go with the cleared text";
+    EXPECT_EQ(QChar(0x00a0), memo.document()->firstBlock().text().at(5));
 }
 
 }  // namespace
