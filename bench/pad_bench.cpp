@@ -129,6 +129,10 @@ void BM_FourDials(benchmark::State& bm) {
         bm.counters["dial3_MB"] = after[2];
         bm.counters["dial4_MB"] = after[3];
         bm.counters["four_vs_one"] = after[3] / after[0];
+        // The process as a whole, frame included, as a system monitor shows it.
+        bm.counters["rss1_MB"] = base + after[0];
+        bm.counters["rss4_MB"] = base + after[3];
+        bm.counters["rss_four_vs_one"] = (base + after[3]) / (base + after[0]);
         frame.reset();
     }
 }
