@@ -2,6 +2,7 @@
 
 #include "batch/almanac_commands.h"
 #include "batch/batch_options.h"
+#include "batch/computed_commands.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
 
@@ -37,10 +38,14 @@ constexpr const char* kUsage =
     "       zeva-batch ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM] [--zone +HH:MM]\n"
     "       zeva-batch lunations --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM]\n"
     "       zeva-batch aspects   --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM] [--bodies LIST]\n"
+    "                            [--node mean|true]\n"
     "       zeva-batch chart     --name TEXT --date YYYY-MM-DD --time HH:MM --zone +HH:MM\n"
-    "                            --lat DEG --lon DEG\n"
+    "                            --lat DEG --lon DEG [--node mean|true]\n"
     "       zeva-batch formulas --natal CHF [--transit CHF] [--data-dir DIR]\n"
     "                           (--list | --at P | --hits all | --hits N)\n"
+    "       zeva-batch transits --at YYYY-MM-DDTHH:MM --zone +HH:MM\n"
+    "                           (--place LAT,LON | --lat DEG --lon DEG) [--node mean|true]\n"
+    "       zeva-batch progressed --natal CHF --date YYYY-MM-DD --method secondary|solar-arc\n"
     "\n"
     "listing    prints the result list of the harmonic listing of a midpoint file at a dial\n"
     "           position; --pad prints the lines it adds to the scratch pad instead, --count\n"
@@ -60,21 +65,31 @@ constexpr const char* kUsage =
     "           a message it shows on standard error. The dial stands at --at, its scroll bar\n"
     "           on the whole degree; a chart given counts as selected.\n"
     "ephemeris  prints a daily positions file from --from to --to, each line at local --time\n"
-    "           (default 00:00) in --zone, the offset from UT (default +00:00).\n"
+    "           (default 00:00) in --zone, the offset from UT from -12:00 to +14:00 (default\n"
+    "           +00:00). Its dates give the year with two digits, so one file holds at most\n"
+    "           100 years (1950-01-01 to 2049-12-31); run it once for each 100 years.\n"
     "lunations  prints the new and full moons of the dates, at their times in --zone.\n"
     "aspects    prints the aspects (Con, SSq, Squ, Ses, Opp) among the bodies and from each to\n"
     "           the Node, and their ingresses and stations, at their times in --zone. The bodies\n"
     "           are by default Mars,Jupiter,Saturn,Uranus,Neptune,Pluto; --bodies names others\n"
-    "           (Sun, Moon, Mercury, Venus, ... Pluto, separated by commas).\n"
+    "           (Sun, Moon, Mercury, Venus, ... Pluto, separated by commas). --node true\n"
+    "           takes the true Node instead of the mean Node (the default).\n"
     "           In event lines (Lib) is a body moving direct, [Lib] retrograde and <Lib>\n"
     "           stationary: within about a day of turning.\n"
     "chart      prints the chart file of a moment and place: latitude north and longitude east\n"
-    "           positive, in decimal degrees (52.52, -0.1276).\n"
+    "           positive, in decimal degrees (52.52, -0.1276). A name is required. The Node\n"
+    "           is the mean Node, or with --node true the true Node; the third line says which.\n"
     "formulas   prints the lines the formula window writes for the natal chart: --list all\n"
     "           1014 formulae A+B-C, --at the formulae on the whole degree P (0 to 360),\n"
     "           --hits all those on which a planet of the transit chart stands, --hits N\n"
     "           those of the planet of transit line N (4 Sun to 14 Node). The transit chart\n"
-    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n";
+    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n"
+    "transits   prints the transit chart of a local moment in --zone at a place (latitude\n"
+    "           north and longitude east positive, in decimal degrees), for --chart.\n"
+    "progressed prints the progressed chart of a natal chart made by the program (its header\n"
+    "           gives the birth) for --date, for --progressed: secondary progressions (a day\n"
+    "           for a year, the angles by solar arc in right ascension) or solar arc\n"
+    "           directions (every factor moved by the progressed Sun's arc).\n";
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -160,6 +175,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"aspects", aspectsCommand},
         {"chart", chartCommand},
         {"formulas", formulasCommand},
+        {"transits", transitsCommand},
+        {"progressed", progressedCommand},
     };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {

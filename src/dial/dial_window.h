@@ -1,13 +1,14 @@
 // The dial window TMDIChild: the midpoint list of one file, the harmonic listing, the dial
-// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels,
-// the pair finder and the commands on daily positions, events and trees are defined in
-// src/hits.
+// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels and
+// the pair finder are defined in src/hits; those of the commands on daily positions, events and
+// trees in src/ephemeris.
 #pragma once
 
 #include <QFont>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dial/dial_state.h"
@@ -25,6 +26,7 @@ struct DialView;
 
 class QAction;
 class QComboBox;
+class QFocusFrame;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -132,6 +134,8 @@ public:
 
     // --- progressed chart and progressed hits
     void Loadprogressedchartdata1Click();
+    // The progressed chart from a file chosen elsewhere (the chart library), whatever its name.
+    void loadProgressedFile(const std::string& name);
     void AllProgressedplanets1Click();
     void Sun3Click();
     void Moon3Click();
@@ -144,6 +148,19 @@ public:
     void Neptune3Click();
     void Pluto3Click();
     void Node2Click();
+
+    // --- the dial's natal chart and the charts computed for it (src/dial/dial_natal.cpp,
+    // src/almanac/dial_charts.cpp)
+    // The chart file the dial's midpoints come from; empty where none is known.
+    const std::string& natalChartFile() const { return natalChart_; }
+    void setNatalChartFile(const std::string& name);
+    // Loads a chart file as the transit chart, as "&Open" loads one: TChart, trFile, Label6, the
+    // pad line, ChFileSelected. Nothing is listed. (A computed progressed chart is loaded by
+    // loadProgressedFile, as "Load progressed chart data" loads one.)
+    void loadTransitChart(const std::string& name);
+    void Transitsfor1Click();     // "Transits for..."
+    void Transitsfornow1Click();  // "Transits for now"
+    void Progressedchartfor1Click();  // "Progressed chart for..."
 
     // --- pair finder and rotation
     void ComBox1Change();
@@ -210,6 +227,8 @@ public:
     QLineEdit* Edit4 = nullptr;
     QLabel* Label10 = nullptr;  // "Progressed chart data"
     QLineEdit* Edit5 = nullptr;
+    QLabel* Label13 = nullptr;  // "Natal chart"
+    QLineEdit* Edit6 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -217,6 +236,7 @@ public:
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
+    QFocusFrame* ScrollBarFocus = nullptr;  // drawn round ScrollBar1 while it has the focus
     QPlainTextEdit* Memo1 = nullptr;
     QScrollArea* ControlsScroll = nullptr;  // holds Panel3
     QSplitter* ColumnSplitter = nullptr;  // between the left and right columns
@@ -249,6 +269,7 @@ public:
     QAction* Treehits1 = nullptr;
     QAction* Finddensepoint1 = nullptr;
     QAction* Ephemeris1 = nullptr;
+    QAction* Progressedchartfor1 = nullptr;
 
     dial::DialState& state() { return state_; }
     ui::Platform& platform() { return platform_; }
@@ -283,10 +304,20 @@ private:
     // Reads a midpoint file into the midpoint list and returns its lines for the dial; the
     // list follows the rules of LinesModel::loadFromFile on failure.
     ui::Lines readMidpointFile(const std::string& name);
-    // The hit menus, the ephemeris and tree menus, the panels (defined in src/hits).
+    // The hit menus and the panels (defined in src/hits), the ephemeris and tree menus (in
+    // src/ephemeris).
     void buildHitMenus();
     void buildEphemerisMenus();
     void buildDisplayMenus();
+    // The natal chart's row in "Loaded Files", and "Progressed chart for..." in "E&phemeris".
+    void buildNatalChartRow();
+    void buildAlmanacMenus();
+    // The natal chart, asked for once where the dial does not know it; none when cancelled.
+    std::optional<std::string> askNatalChart();
+    // Writes a computed chart beside the natal chart under the name given, loads it as the
+    // transit or progressed chart and lists the dial again.
+    void writeAndLoadTransits(const ui::Lines& chart, const std::string& fileName);
+    void writeAndLoadProgressed(const ui::Lines& chart, const std::string& fileName);
     // Runs a command of the ephemeris layer on what the window shows: the factor boxes, the
     // scroll bar, the result list and whether the event list is shown go in; what the command
     // changed comes back into the controls, the pad in one edit between its messages, also when
@@ -316,4 +347,5 @@ private:
     ui::FrameSeam& frame_;
     dial::DialState& state_;
     ui::Platform& platform_;
+    std::string natalChart_;
 };

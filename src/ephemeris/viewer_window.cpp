@@ -16,6 +16,7 @@
 #include "ui/guard.h"
 #include "ui/lines_model.h"
 #include "ui/load_progress.h"
+#include "ui/list_view.h"
 
 namespace {
 
@@ -113,16 +114,23 @@ void TEph::loadInto(ui::LinesModel& list) {
     if (!name) return;
     // Read beside the old lines, which the window shows until the new are in and keeps when
     // the user cancels; a file that cannot be read leaves the list empty.
+    // A new file is seen from its first line, whatever place the old one was scrolled to.
+    const auto show = [&](ui::Lines lines) {
+        list.setLines(std::move(lines));
+        for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
+            if (view->model() == &list) ui::showFromFirstLine(*view);
+        }
+    };
     ui::Lines loaded;
     try {
         ui::loadWithProgress(this, loaded, *name);
     } catch (const ui::Cancelled&) {
         throw;
     } catch (...) {
-        list.setLines(std::move(loaded));
+        show(std::move(loaded));
         throw;
     }
-    list.setLines(std::move(loaded));
+    show(std::move(loaded));
 }
 
 void TEph::Dailypositions1Click() {

@@ -97,11 +97,6 @@ void boundHistory(QPlainTextEdit& memo, qsizetype editChars, qsizetype removedCh
 
 }  // namespace
 
-void appendMemo(QPlainTextEdit& memo, const QString& text) {
-    boundHistory(memo, text.size(), 0);
-    memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
-}
-
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
     QTextDocument* doc = memo.document();
     if (doc->isEmpty() && text.isEmpty()) return;
@@ -114,6 +109,14 @@ void replaceMemo(QPlainTextEdit& memo, const QString& text) {
     if (!text.isEmpty()) cursor.insertText(text);
     cursor.endEditBlock();
     memo.setTextCursor(cursor);
+}
+
+void appendToMemo(QPlainTextEdit& memo, const QString& text) {
+    boundHistory(memo, text.size(), 0);
+    memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
+    // The new lines start at the left edge; the view goes to them, the caret stays.
+    memo.horizontalScrollBar()->setValue(memo.horizontalScrollBar()->minimum());
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
 }
 
 void startMemo(QPlainTextEdit& memo, const QString& text) {

@@ -140,6 +140,8 @@ void TWitte::buildMenus() {
     Open1 = addItem(File1, QStringLiteral("Load &natal chart data"), &TWitte::Open1Click);
     OpenTransitProgressiondata1 = addItem(File1, QStringLiteral("Load &transit/progression data"),
                                           &TWitte::OpenTransitProgressiondata1Click);
+    Transitsfor1 = addItem(File1, QStringLiteral("Transits &for..."), &TWitte::Transitsfor1Click);
+    Transitsfornow1 = addItem(File1, QStringLiteral("Transits for n&ow"), &TWitte::Transitsfornow1Click);
     PrintFormulae1 = addItem(File1, QStringLiteral("&Print formulae"), &TWitte::PrintFormulae1Click,
                              QKeySequence(Qt::CTRL | Qt::Key_P));
     Listformulae1 = addItem(File1, QStringLiteral("L&ist formulae"), &TWitte::Listformulae1Click);
@@ -287,7 +289,8 @@ void TWitte::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(false);
+    // Tab moves on to the next control; tab characters pasted or read in stay as they are.
+    Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QString::fromLatin1(kPanelHint));
     root->addWidget(Memo1, 1);
 }
@@ -324,7 +327,7 @@ ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
     // One edit for the lot, which Ctrl+Z takes back whole.
-    ui::appendMemo(*Memo1, shownLines(lines));
+    ui::appendToMemo(*Memo1, shownLines(lines));
 }
 
 // ---------------------------------------------------------------- loading
@@ -374,10 +377,14 @@ void TWitte::OpenTransitProgressiondata1Click() {
     dialog.defaultExt = "chf";
     const std::optional<std::string> chosen = platform_.openFile(dialog);
     if (!chosen) return;
-    transitFileName_ = *chosen;
+    loadTransitChart(*chosen);
+}
+
+void TWitte::loadTransitChart(const std::string& name) {
+    transitFileName_ = name;
     TTran = dial::TTransit{};
-    TTran.loadFromFile(*chosen);
-    Label4->setText(ui::showText(*chosen));
+    TTran.loadFromFile(name);
+    Label4->setText(ui::showText(name));
 }
 
 // ---------------------------------------------------------------- formulae

@@ -25,8 +25,8 @@ TEST(Memo, ProgramEditsAreOneStepEachWithinABoundedHistory) {
     startMemo(memo, "start");
     EXPECT_FALSE(memoModified(memo));
 
-    appendMemo(memo, "a\nb\nc");
-    appendMemo(memo, "d");
+    appendToMemo(memo, "a\nb\nc");
+    appendToMemo(memo, "d");
     EXPECT_EQ("start\na\nb\nc\nd", text(memo));
     memo.undo();
     EXPECT_EQ("start\na\nb\nc", text(memo));
@@ -43,13 +43,13 @@ TEST(Memo, ProgramEditsAreOneStepEachWithinABoundedHistory) {
     // Far more edits than the history keeps: the last one is still taken back, and the undo
     // steps never pile up beyond the bound.
     for (int i = 0; i < 10 * kMemoUndoSteps; ++i) {
-        appendMemo(memo, QString::number(i));
+        appendToMemo(memo, QString::number(i));
         if (i % 10 == 9) clearMemo(memo);
         // Qt counts the commands of an edit, a few for each
         ASSERT_LE(memo.document()->availableUndoSteps(), 8 * kMemoUndoSteps) << i;
     }
     const QString last = text(memo);
-    appendMemo(memo, "final");
+    appendToMemo(memo, "final");
     memo.undo();
     EXPECT_EQ(last, text(memo));
     for (int i = 0; i < 4 * kMemoUndoSteps; ++i) memo.undo();
@@ -77,16 +77,16 @@ TEST(Memo, ClearedTextIsLetGoKeepingWhatIsShown) {
     for (int i = 0; i < 4000; ++i) block.append(QString(100, QChar('a' + i % 26)));
     const QString big = block.join(QChar('\n'));
     for (int round = 0; round < 2; ++round) {
-        appendMemo(memo, big);
+        appendToMemo(memo, big);
         clearMemo(memo);
     }
-    appendMemo(memo, big);
+    appendToMemo(memo, big);
     const QString kept = QStringLiteral("caf\u00e9 \u00a0x\nsecond");
     replaceMemo(memo, kept);
     QTextCursor cursor = memo.textCursor();
     cursor.setPosition(3);
     memo.setTextCursor(cursor);
-    appendMemo(memo, "last");  // lets the cleared text go first
+    appendToMemo(memo, "last");  // lets the cleared text go first
     EXPECT_EQ(kept + "\nlast", text(memo));
     EXPECT_EQ(3, memo.textCursor().position());
     EXPECT_TRUE(memoModified(memo));

@@ -23,6 +23,7 @@
 #include "ephemeris/viewer_window.h"
 #include "ui/load_progress.h"
 #include "ui/platform.h"
+#include "ui/list_view.h"
 
 void TMDIChild::buildEphemerisMenus() {
     Ephemeris2 = new QMenu(QStringLiteral("E&phemeris"));
@@ -170,6 +171,7 @@ void TMDIChild::Loadeventdata1Click() {
     if (!chosen) return;
     // A file that cannot be opened leaves the list as it was (LinesModel::loadFromFile).
     ListBox3Items->loadFromFile(*chosen);
+    ui::showFromFirstLine(*ListBox3);
     Edit4->setText(ui::showText(*chosen));
     Loadeventdata1->setChecked(true);
     Entireeventlist1->setEnabled(true);

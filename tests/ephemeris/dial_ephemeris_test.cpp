@@ -136,7 +136,7 @@ TEST_F(DialEphemerisTest, ControlsAndMenusAsTheWindowOpens) {
     EXPECT_EQ(captions(d->Ephemeris2),
               (QStringList{"Load &daily positions", "Show daily &positions", "&Search dates",
                            "Load &event data", "Show e&vents data", "Load progressed chart data",
-                           "Show today's strength"}));
+                           "P&rogressed chart for...", "Show today's strength"}));
     EXPECT_EQ(d->Tree1->title(), QStringLiteral("&Tree"));
     EXPECT_EQ(captions(d->Tree1),
               (QStringList{"&Create", "Dates hit by this tree", "Find dense point"}));
@@ -331,6 +331,23 @@ TEST_F(DialEphemerisTest, LoadingAndShowingTheEventList) {
     EXPECT_EQ(platform_.errors.back(), "Cannot open file " + path("gone.txt"));
     EXPECT_EQ(d->ListBox3Items->count(), 4);
     EXPECT_EQ(d->Edit4->text().toStdString(), path("e1998.txt"));
+}
+
+TEST_F(DialEphemerisTest, ALoadedEventFileIsShownFromItsFirstLine) {
+    std::string many;
+    for (int i = 0; i < 500; ++i) many += fx::kMarsPluto + "\r\n";
+    write("e1999.txt", many);
+    write("e2000.txt", fx::kFullMoon1998 + "\r\n" + many);
+    TMDIChild* d = dial();
+    loadEvents(d, "e1999.txt");
+    QApplication::processEvents();
+    d->ListBox3->scrollTo(d->ListBox3Items->index(400), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(d->ListBox3->indexAt(QPoint(2, 2)).row(), 400);
+    loadEvents(d, "e2000.txt");
+    QApplication::processEvents();
+    EXPECT_EQ(d->ListBox3->indexAt(QPoint(2, 2)).data().toString().toStdString(),
+              fx::kFullMoon1998);
+    EXPECT_EQ(d->ListBox3->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(DialEphemerisTest, TheEntireEventListMovesTheDialToEveryEventDay) {
