@@ -59,6 +59,36 @@ void BM_DailyFile100Years(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyFile100Years)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 200 years of daily lines starting in the year given, timed against the same 200 years inside
+// 1800-2399 (1900-2099) in the same run: with the standard ephemeris files installed, any span
+// the files cover costs about the same; outside them the built-in theory is used.
+void BM_DailyFile200YearsFrom(benchmark::State& state) {
+    const auto writeFrom = [](int year) {
+        const almanac::DailyRequest request{{year, 1, 1}, {year + 199, 12, 31}, 0, 0};
+        long long lines = 0;
+        almanac::writeDailyPositions(request, [&](std::string_view) { ++lines; });
+        return lines;
+    };
+    const int year = static_cast<int>(state.range(0));
+    double inside = 0, span = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(writeFrom(1900));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(writeFrom(year));
+        const auto t2 = Clock::now();
+        inside += seconds(t1 - t0);
+        span += seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["inside_1800_2399_s"] = inside / n;
+    state.counters["span_s"] = span / n;
+    state.counters["ratio"] = span / inside;
+    state.counters["moshier"] = almanac::usedFallback() ? 1 : 0;
+}
+BENCHMARK(BM_DailyFile200YearsFrom)->Arg(1)->Arg(1000)->Arg(2600)->Arg(2800)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The aspect file of 2000 to 2009 with the default bodies.
 void BM_DefaultEvents10Years(benchmark::State& state) {
     std::size_t events = 0;

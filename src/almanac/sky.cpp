@@ -173,7 +173,8 @@ std::optional<std::string> takeFallbackNote() {
     return "Some positions were computed with the built-in Moshier theory, because no "
            "ephemeris file for their dates was found in " +
            shownFolder(lib) +
-           " (the swe-basic-data files cover 1800 to 2399); they agree with the files to "
+           " (the swe-standard-data files cover 5401 BC to 5399 AD, swe-basic-data 1800 to "
+           "2399); they agree with the files to "
            "within a few seconds of arc.";
 }
 

@@ -118,7 +118,15 @@ int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
 
     dial::DialState state;
     try {
-        state.Midp.loadFromFile(mxf);
+        // Only the lines this one listing shows are kept of the file, which lists the same.
+        ui::Lines lines;
+        try {
+            lines.loadFromFile(mxf, nullptr, dial::listedLines(at, hn));
+        } catch (...) {
+            state.Midp.setLines(std::move(lines));
+            throw;
+        }
+        state.Midp.setLines(std::move(lines));
         loadCharts(options, state);
     } catch (const ui::Error& e) {
         err << e.what() << '\n';

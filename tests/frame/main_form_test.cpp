@@ -108,7 +108,8 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
                                       "Make &ephemeris files...", "&Charts...",
                                       "&Transits for...", "Transits for n&ow",
                                       "Today's transit chart at &start...", "&Close", "&Print...",
-                                      "Recent &files", "E&xit"}));
+                                      "Print report...", "Save report as PDF...", "Recent &files",
+                                      "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
