@@ -44,6 +44,22 @@ QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text 
     return widget;
 }
 
+// A child window's own Close carries the platform's Close key, which is Ctrl+W on Linux and
+// there the formula window's key: Qt would find two owners for it and run neither. A child
+// closes with Ctrl+F4 instead, as in other multiple-document programs.
+void giveOwnCloseKey(QMdiSubWindow* sub) {
+    const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+    QList<QAction*> actions = sub->actions();
+    if (QMenu* menu = sub->systemMenu()) actions += menu->actions();
+    for (QAction* action : actions) {
+        const QList<QKeySequence> keys = action->shortcuts();
+        const bool closes = std::any_of(keys.begin(), keys.end(), [&](const QKeySequence& key) {
+            return platformClose.contains(key);
+        });
+        if (closes) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
+}
+
 }  // namespace
 
 TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
@@ -338,6 +354,7 @@ Tkw* TMainForm::activeKeywordWindow() const { return dynamic_cast<Tkw*>(activeCh
 QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
     QMdiSubWindow* sub = ClientArea->addSubWindow(content);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    giveOwnCloseKey(sub);
     sub->setWindowIcon(windowIcon());
     sub->setWindowTitle(caption);
     content->setWindowTitle(caption);

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include "keywords/keyword_window.h"
 #include "support/window_test.h"
@@ -549,6 +550,69 @@ TEST_F(MainFormTest, ExitAsksAboutTheFormulaMemo) {
     std::string line;
     std::getline(saved, line);
     EXPECT_EQ(line, "Sun+Moon-Mars 27Can44\r");
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's warnings while a test runs, to see that no key was left without an owner.
+class WarningCatcher {
+public:
+    WarningCatcher() { previous_ = qInstallMessageHandler(&WarningCatcher::handle); }
+    ~WarningCatcher() { qInstallMessageHandler(previous_); }
+    static QStringList& caught() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+        caught() << message;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Ctrl+W shows the formula window whichever child window has the keyboard; the child's own
+// Close is Ctrl+F4.
+TEST_F(MainFormTest, CtrlWShowsTheFormulaWindowOverEveryChildAndCtrlF4ClosesTheChild) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;  // the widget that takes the keys
+    } cases[] = {
+        {"dial", [&] { return static_cast<QWidget*>(newDial()->Memo1); }},
+        {"viewer", [&] { return static_cast<QWidget*>(f.openEphemerisViewer()); }},
+        {"keyword window", [&] { return static_cast<QWidget*>(f.openKeywordWindow()->Memo1); }},
+    };
+    for (const Case& c : cases) {
+        WarningCatcher catcher;
+        WarningCatcher::caught().clear();
+        QWidget* typing = c.open();
+        const int children = f.MDIChildCount();
+        f.Witte->close();
+        ASSERT_FALSE(f.Witte->isVisible());
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f)) << c.name;
+        typing->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.name;
+        QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(f.Witte->isVisible()) << c.name;
+        EXPECT_EQ(f.MDIChildCount(), children) << c.name;
+        for (const QString& warning : WarningCatcher::caught())
+            EXPECT_FALSE(warning.contains(QStringLiteral("Ambiguous"))) << c.name << ": " << warning.toStdString();
+
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f)) << c.name;
+        typing->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(f.MDIChildCount(), children - 1) << c.name;
+    }
 }
 
 }  // namespace
