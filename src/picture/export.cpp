@@ -1,9 +1,11 @@
 #include "picture/export.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "picture/picture_file.h"
 #include "picture/scene.h"
 #include "ui/error.h"
+#include "ui/platform.h"
 #include "zodiac/zodiac.h"
 
 namespace picture {
@@ -25,8 +28,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF] "
     "[--progressed PRG] [--size PIXELS]\n"
-    "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360; H the harmonic,\n"
-    "  1 to 32; PIXELS the side of an SVG or PNG picture (default 800).\n";
+    "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360 or a position such\n"
+    "  as 15Ari23; H the harmonic, 1 to 32; PIXELS the side of an SVG or PNG picture (default\n"
+    "  800).\n";
 
 constexpr std::string_view kOptions[] = {"--export-picture", "--mxf",        "--at", "--harmonic",
                                          "--chart",          "--progressed", "--size"};
@@ -70,6 +74,25 @@ double numberIn(const std::string& option, const std::string& text, double low, 
     return *value;
 }
 
+// The dial position as zeva-batch takes it: decimal degrees or a position such as 15Ari23.
+double positionIn(const std::string& option, const std::string& text) {
+    if (const std::optional<double> value = zodiac::parseDialPosition(text)) return *value;
+    throw UsageError{option + " takes a number from 0 to 360 or a position such as 15Ari23, not " +
+                     text};
+}
+
+// Qt writes a file under the name decoded from the system's bytes; a name that does not
+// decode (not UTF-8) would be written under another name, so it is refused instead.
+bool nameSurvivesQt(const std::string& name) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
+// The names of the files drawn, without their folders, for the picture's caption.
+std::string shownName(const std::string& name) {
+    return ui::showText(std::filesystem::path(name).filename().string()).toStdString();
+}
+
 // A display is needed for nothing here: without one, Qt's offscreen platform draws as well.
 void chooseOffscreenWithoutDisplay() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -99,13 +122,18 @@ int runExport(int argc, char** argv) {
         options = readOptions(argc, argv);
         if (!formatOf(options["--export-picture"]))
             throw UsageError{"the picture's name must end in .svg, .pdf or .png"};
-        at = numberIn("--at", options["--at"], 0, 360, false);
+        at = positionIn("--at", options["--at"]);
         harmonic = static_cast<int>(numberIn("--harmonic", options["--harmonic"], 1, 32, true));
         if (options.count("--size"))
             size = static_cast<int>(numberIn("--size", options["--size"], 16, 20000, true));
     } catch (const UsageError& e) {
         std::cerr << "zeva: " << e.message << '\n' << kUsage;
         return 2;
+    }
+    if (!nameSurvivesQt(options["--export-picture"])) {
+        std::cerr << "zeva: " << ui::cannotCreateFile(options["--export-picture"])
+                  << ": the name is not valid in the system's encoding (UTF-8)\n";
+        return 1;
     }
 
     std::unique_ptr<QGuiApplication> app;
@@ -132,7 +160,11 @@ int runExport(int argc, char** argv) {
             state.TPChart.loadFromFile(options["--progressed"]);
             state.PChFileSelected = true;
         }
-        const Scene scene = buildScene(state, at, harmonic);
+        Scene scene = buildScene(state, at, harmonic);
+        std::string files = shownName(options["--mxf"]);
+        if (options.count("--chart")) files += ", chart " + shownName(options["--chart"]);
+        if (options.count("--progressed")) files += ", progressed " + shownName(options["--progressed"]);
+        scene.caption = files + ": " + scene.caption;
         savePicture(options["--export-picture"], scene, size, coloursFor(false));
     } catch (const ui::Error& e) {
         std::cerr << "zeva: " << e.what() << '\n';
