@@ -117,10 +117,7 @@ TMainForm::~TMainForm() {
 
 // ---------------------------------------------------------------- building
 
-QIcon TMainForm::programIcon() {
-    Q_INIT_RESOURCE(zeva);
-    return QIcon(QStringLiteral(":/zeva/zeva.svg"));
-}
+QIcon TMainForm::programIcon() { return ui::programIcon(); }
 
 QToolButton* TMainForm::addSpeedButton(const QString& caption, const QString& hint,
                                        void (TMainForm::*handler)()) {
@@ -146,17 +143,17 @@ void TMainForm::createSpeedBar() {
                                   &TMainForm::SpeedButton7Click);
     OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open midpoint or chart data file"),
                              &TMainForm::OpenBtnClick);
-    ui::setButtonPicture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    ui::setButtonPicture(OpenBtn, ui::Picture::Open);
     SaveBtn = addSpeedButton(QStringLiteral("Save"), QStringLiteral("Save planetary picture"),
                              &TMainForm::SaveBtnClick);
-    ui::setButtonPicture(SaveBtn, "document-save", QStyle::SP_DialogSaveButton);
+    ui::setButtonPicture(SaveBtn, ui::Picture::Save);
     CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TMainForm::CutBtnClick);
-    ui::setButtonPicture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CutBtn, ui::Picture::Cut);
     CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TMainForm::CopyBtnClick);
-    ui::setButtonPicture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CopyBtn, ui::Picture::Copy);
     PasteBtn = addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"),
                               &TMainForm::PasteBtnClick);
-    ui::setButtonPicture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    ui::setButtonPicture(PasteBtn, ui::Picture::Paste);
     SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
                                   &TMainForm::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
@@ -175,14 +172,14 @@ void TMainForm::createSpeedBar() {
     SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TMainForm::SpeedButton4Click);
-    ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    ui::setButtonPicture(SpeedButton4, ui::Picture::Print);
     SpeedButton5 = addSpeedButton(QStringLiteral("Events"),
                                   QStringLiteral("Toggle between midpoint list and event list"),
                                   &TMainForm::SpeedButton5Click);
-    ui::setButtonPicture(SpeedButton5, "view-list-details", QStyle::SP_FileDialogListView);
+    ui::setButtonPicture(SpeedButton5, ui::Picture::EventList);
     SpeedButton6 = addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit ZEVA"),
                                   &TMainForm::SpeedButton6Click);
-    ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    ui::setButtonPicture(SpeedButton6, ui::Picture::Exit);
     bar->addStretch(1);
 }
 

@@ -616,3 +616,43 @@ TEST_F(MainFormTest, CtrlWShowsTheFormulaWindowOverEveryChildAndCtrlF4ClosesTheC
 }
 
 }  // namespace
+
+namespace {
+
+// The speed bar's pictures stand out from their buttons on a light palette and on a dark one:
+// enough of each picture's pixels differ clearly in lightness from the button's face.
+TEST_F(MainFormTest, EveryPictureShowsOnLightAndDarkPalettes) {
+    const QPalette original = QApplication::palette();
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        dark.setColor(role, QColor(53, 53, 53));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    struct Case {
+        const char* name;
+        QPalette palette;
+    } cases[] = {{"light", original}, {"dark", dark}};
+    for (const Case& c : cases) {
+        QApplication::setPalette(c.palette);
+        TMainForm& f = frame();
+        newDial();  // every button enabled
+        for (QToolButton* b : {f.OpenBtn, f.SaveBtn, f.CutBtn, f.CopyBtn, f.PasteBtn, f.SpeedButton4,
+                               f.SpeedButton5, f.SpeedButton6}) {
+            ASSERT_FALSE(b->icon().isNull()) << c.name << " " << b->toolTip().toStdString();
+            const QImage shot = b->grab().toImage();
+            const int face = qGray(shot.pixel(3, shot.height() / 2));
+            const QRect middle(shot.width() / 2 - 8, shot.height() / 2 - 8, 16, 16);
+            int clear = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x)
+                    if (std::abs(qGray(shot.pixel(x, y)) - face) >= 90) ++clear;
+            EXPECT_GE(clear, 20) << c.name << " " << b->toolTip().toStdString();
+        }
+        frame_.reset();
+        QApplication::processEvents();
+    }
+    QApplication::setPalette(original);
+}
+
+}  // namespace
