@@ -12,6 +12,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -22,6 +26,7 @@
 #include "almanac/make_files_dialog.h"
 #include "almanac/new_chart_dialog.h"
 #include "dial/file_names.h"
+#include "frame/placement.h"
 #include "ephemeris/viewer_window.h"
 #include "keywords/keyword_window.h"
 #include "picture/dial_picture.h"
@@ -98,9 +103,8 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
     UpdateMenuItems();
 
-    // The formula window: one for the run, a window of its own over the frame, shown at start.
-    Witte = new TWitte(platform_, *this, this);
-    Witte->show();
+    // The formula window, one for the run, is made and shown over the frame once the frame is
+    // shown, so that the frame is not kept waiting for it.
 }
 
 TMainForm::~TMainForm() {
@@ -280,6 +284,26 @@ bool TMainForm::event(QEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !formulaShown_ &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        showFormulaWindowAtStart();
+    }
+    // Until the user's first key or click the formula window keeps its place as the window
+    // system settles the frame, its area and the formula window's own frame.
+    if (formulaFollows_) {
+        if (e->spontaneous() && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
+            formulaFollows_ = false;
+            qApp->removeEventFilter(this);
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+                   (watched == this || watched == ClientArea || watched == Witte) && !placePending_) {
+            placePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                placePending_ = false;
+                if (formulaFollows_) placeFormulaWindow();
+            });
+        }
+    }
     // A closed child is freed later; from its close on it no longer counts. The child may
     // refuse to close (the user keeps unsaved work), so it is asked first.
     if (e->type() == QEvent::Close) {
@@ -302,6 +326,72 @@ void TMainForm::showEvent(QShowEvent* e) {
     }
 }
 
+void TMainForm::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // The formula window comes once the frame is on the screen (its window exposed), so that
+    // it stands over it and the frame is not kept waiting; later at the latest.
+    if (visible && !formulaShown_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, this, &TMainForm::showFormulaWindowAtStart);
+    }
+}
+
+TWitte* TMainForm::formulaWindow() {
+    if (!Witte) Witte = new TWitte(platform_, *this, this);
+    return Witte;
+}
+
+void TMainForm::showFormulaWindowAtStart() {
+    if (formulaShown_) return;
+    formulaShown_ = true;
+    formulaWindow();
+    placeFormulaWindow();
+    // Shown without taking the keyboard from the frame, which the user starts in.
+    Witte->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    Witte->show();
+    Witte->raise();
+    Witte->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    formulaFollows_ = true;
+    qApp->installEventFilter(this);
+    // The window system tells the size of the windows' frames without an event to watch: the
+    // place is looked at again while they come.
+    for (int ms : {100, 300, 1000}) {
+        QTimer::singleShot(ms, this, [this] {
+            if (formulaFollows_) placeFormulaWindow();
+        });
+    }
+}
+
+QSize TMainForm::formulaWindowSize() const {
+    // The memo takes what the window has beyond its other controls.
+    QPlainTextEdit* memo = Witte->Memo1;
+    const int lines = 20;
+    const int memoHeight = lines * memo->fontMetrics().lineSpacing() +
+                           2 * static_cast<int>(memo->document()->documentMargin()) +
+                           2 * memo->frameWidth() + memo->horizontalScrollBar()->sizeHint().height() + 2;
+    const QSize hint = Witte->sizeHint();
+    return {std::max(hint.width(), 519), hint.height() - memo->sizeHint().height() + memoHeight};
+}
+
+void TMainForm::placeFormulaWindow() {
+    if (!Witte) return;
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The window system's frame around a window, as it draws it for the formula window once that
+    // is shown, before then as it draws it for this one.
+    auto frameMargins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    const QMargins around = Witte->isVisible() ? frameMargins(Witte) : frameMargins(this);
+    const QRect area(ClientArea->mapToGlobal(QPoint(0, 0)), ClientArea->size());
+    const QRect place = frame::formulaWindowPlace(screen->availableGeometry(), frameGeometry(), area,
+                                                  formulaWindowSize().grownBy(around));
+    const QRect inside = place.marginsRemoved(around);
+    if (Witte->geometry() != inside) Witte->setGeometry(inside);
+}
+
 void TMainForm::closeEvent(QCloseEvent* e) {
     // Exiting asks every child, in the order they were opened, before any goes.
     for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
@@ -321,7 +411,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         dialog.defaultExt = "txt";
         return ui::saveMemoAs(platform_, *Witte->Memo1, dialog);
     };
-    if (!ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
+    if (Witte && !ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
         e->ignore();
         return;
     }
@@ -634,9 +724,12 @@ void TMainForm::NewChartItemClick() {
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }
 
-void TMainForm::SpeedButton9Click() { Witte->bringToFront(); }
+void TMainForm::SpeedButton9Click() { menWitteClick(); }
 
-void TMainForm::menWitteClick() { Witte->bringToFront(); }
+void TMainForm::menWitteClick() {
+    showFormulaWindowAtStart();
+    formulaWindow()->bringToFront();
+}
 
 void TMainForm::SpeedButton2Click() {
     platform_.message("Current transit file is: " + state_->trFile);

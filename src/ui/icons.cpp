@@ -213,9 +213,10 @@ public:
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
 
+    // The sizes a window system is offered (the title bar, the task bar, the switcher); larger
+    // ones are drawn when asked for.
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-        return {QSize(16, 16), QSize(22, 22), QSize(32, 32), QSize(48, 48), QSize(64, 64),
-                QSize(128, 128), QSize(256, 256)};
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
     }
 
 private:

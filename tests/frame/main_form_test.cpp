@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <QLayout>
+#include <QScreen>
 
 #include "keywords/keyword_window.h"
 #include "support/window_test.h"
@@ -653,6 +655,32 @@ TEST_F(MainFormTest, EveryPictureShowsOnLightAndDarkPalettes) {
         QApplication::processEvents();
     }
     QApplication::setPalette(original);
+}
+
+}  // namespace
+
+namespace {
+
+// At start the formula window shows whole, over neither the menu bar nor the speed bar, and at
+// a size that shows 20 lines of its memo.
+TEST_F(MainFormTest, TheFormulaWindowOpensInViewBesideTheMenusWithTwentyLines) {
+    TMainForm& f = frame();
+    ASSERT_TRUE(f.Witte->isVisible());
+    const QRect witte = f.Witte->frameGeometry();
+    const QRect screen = f.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(witte)) << witte.x() << "," << witte.y();
+    for (QWidget* bar : {static_cast<QWidget*>(f.menuBar()), f.SpeedPanel}) {
+        const QRect covered(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_FALSE(witte.intersects(covered)) << bar->metaObject()->className();
+    }
+
+    // At the size it asks for, the memo shows 20 lines.
+    f.Witte->resize(f.formulaWindowSize());
+    f.Witte->layout()->activate();
+    QPlainTextEdit* memo = f.Witte->Memo1;
+    const int shown = (memo->viewport()->height() - 2 * static_cast<int>(memo->document()->documentMargin())) /
+                      memo->fontMetrics().lineSpacing();
+    EXPECT_GE(shown, 20);
 }
 
 }  // namespace

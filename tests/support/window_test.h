@@ -125,6 +125,7 @@ protected:
         if (!frame_) {
             frame_ = std::make_unique<TMainForm>(platform_);
             frame_->show();
+            QApplication::processEvents();  // the formula window comes over the shown frame
         }
         return *frame_;
     }
