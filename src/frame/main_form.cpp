@@ -461,8 +461,9 @@ QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
 }
 
 void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
-    // A new child opens at its own size where that fits, and wholly inside the visible area,
-    // never partly outside it, where it would push the area's scroll range aside.
+    // A new child opens at its own size where that fits, wholly inside the visible area (never
+    // partly outside it, where it would push the area's scroll range aside), and down and to the
+    // right of the children already there, by a title bar's height, as a cascade places them.
     if (sub->isMaximized() || sub->isMinimized()) return;
     const QRect area = ClientArea->viewport()->rect();
     QSize size = sub->size();
@@ -470,11 +471,14 @@ void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
         const QSize wanted = child->preferredSize();
         if (wanted.isValid()) size = wanted + (sub->size() - content->size());
     }
-    size = size.boundedTo(area.size());
-    QPoint at = sub->pos();
-    at.setX(std::clamp(at.x(), 0, std::max(0, area.width() - size.width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, area.height() - size.height())));
-    sub->setGeometry(QRect(at, size));
+    QList<QPoint> taken;
+    for (QMdiSubWindow* other : ClientArea->subWindowList()) {
+        if (other == sub || closing_.contains(other) || other->isMinimized() || other->isMaximized()) continue;
+        taken << other->pos();
+    }
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize least = (size * 2 / 3).expandedTo(sub->minimumSizeHint());
+    sub->setGeometry(frame::cascadePlace(area.size(), size, least, taken, step));
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& name) {

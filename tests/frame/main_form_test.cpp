@@ -684,3 +684,35 @@ TEST_F(MainFormTest, TheFormulaWindowOpensInViewBesideTheMenusWithTwentyLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// New child windows open down and to the right of each other, as a cascade places them, each
+// wholly inside the area; a corner freed by a closed child is taken again.
+TEST_F(MainFormTest, NewChildWindowsOpenInACascadeInsideTheArea) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    f.resize(1000, 760);
+    QApplication::processEvents();
+    newDial();
+    newDial();
+    f.openKeywordWindow();
+    newDial();
+    const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 4);
+    const QRect area = f.mdiArea()->viewport()->rect();
+    const int step = subs[1]->pos().x() - subs[0]->pos().x();
+    EXPECT_GT(step, 10);
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_EQ(subs[i]->pos(), QPoint(i * step, i * step)) << i;
+        EXPECT_TRUE(area.contains(subs[i]->geometry())) << i;
+    }
+    // The second closes; the next new dial takes its place in the cascade.
+    f.mdiArea()->setActiveSubWindow(subs[1]);
+    f.FileCloseItemClick();
+    QApplication::processEvents();
+    newDial();
+    EXPECT_EQ(f.mdiArea()->currentSubWindow()->pos(), QPoint(step, step));
+}
+
+}  // namespace
