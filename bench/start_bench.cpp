@@ -1,6 +1,6 @@
 // From start to the frame mapped on the X server: zeva against a Qt widgets hello world, the two
 // started in turn in the same run on the display of $DISPLAY (best a virtual one without a
-// window manager: tests/support/under_x.sh 1600x1000 build/bench/start_bench). The time runs
+// window manager: tests/support/with_x_server.sh 1600x1000 build/bench/start_bench). The time runs
 // from the fork to the X server's MapNotify of the window with the program's title; prints the
 // median of each and their ratio. ZEVA_START_PROGRAM=PATH times another build of zeva (an older
 // one, for a figure before a change).
@@ -81,7 +81,7 @@ double median(std::vector<double> v) {
 void BM_StartToFrameMapped(benchmark::State& state) {
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x)) {
-        state.SkipWithError("no X display: run under tests/support/under_x.sh 1600x1000");
+        state.SkipWithError("no X display: run under tests/support/with_x_server.sh 1600x1000");
         return;
     }
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;

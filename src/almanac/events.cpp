@@ -121,7 +121,7 @@ private:
     void step(double a, double b, const std::vector<Motion>& ma, const std::vector<Motion>& mb) {
         const std::size_t n = bodies_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (lunations_ || bodies_[i] == Body::Node) continue;
+            if (lunations_ || isNode(bodies_[i])) continue;
             bodyEvents(bodies_[i], a, b, ma[i], mb[i]);
         }
         for (std::size_t i = 0; i < n; ++i)
@@ -270,7 +270,9 @@ const char* aspectCode(int angle) {
     }
 }
 
-const char* bodyName(Body body) { return zodiac::planet(number(body)).name; }
+const char* bodyName(Body body) {
+    return zodiac::planet(isNode(body) ? number(Body::Node) : number(body)).name;
+}
 
 std::vector<Event> findLunations(double fromJd, double toJd, const RunControl& control) {
     return Scanner({Body::Sun, Body::Moon}, 180, true).run(fromJd, toJd, control);
@@ -322,6 +324,12 @@ ui::Lines aspectFile(const EventRequest& request, const std::vector<Body>& bodie
 std::vector<Body> defaultAspectBodies() {
     return {Body::Mars, Body::Jupiter, Body::Saturn, Body::Uranus,
             Body::Neptune, Body::Pluto, Body::Node};
+}
+
+std::vector<Body> withNode(std::vector<Body> bodies, NodeKind kind) {
+    for (Body& body : bodies)
+        if (isNode(body)) body = nodeBody(kind);
+    return bodies;
 }
 
 std::optional<std::vector<Body>> parseBodies(std::string_view list) {

@@ -4,7 +4,7 @@
 # and speed bar, and over the frame. Usage: first_sight_under_x.sh ZEVA_PROGRAM
 set -u
 program=$(realpath "$1")
-under_x=$(dirname "$(realpath "$0")")/../support/under_x.sh
+under_x=$(dirname "$(realpath "$0")")/../support/with_x_server.sh
 command -v xwininfo >/dev/null && command -v xprop >/dev/null && command -v xdotool >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

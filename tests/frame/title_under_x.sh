@@ -3,7 +3,7 @@
 # the window system, which no widget test sees. Usage: title_under_x.sh ZEVA_PROGRAM
 set -u
 program=$(realpath "$1")
-under_x=$(dirname "$(realpath "$0")")/../support/under_x.sh
+under_x=$(dirname "$(realpath "$0")")/../support/with_x_server.sh
 command -v xwininfo >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

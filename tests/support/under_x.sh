@@ -1,35 +1,33 @@
 #!/usr/bin/env bash
-# Runs a command on a virtual X server of its own: under_x.sh [--wm] WIDTHxHEIGHT COMMAND...
-# The server picks a free display itself, so that the X tests of several builds on one machine
-# never meet on one display; --wm starts openbox as the window manager first. Exits 77 (skipped)
-# where Xvfb is missing, else with the command's status.
+# Runs window tests of a test program under a real X server with a window manager (openbox):
+# popups, focus and keys as the user meets them, which the offscreen platform does not show in
+# full (a menu that is not a popup gets a frame and a title there and stays open).
+# Usage: under_x.sh TEST_PROGRAM GTEST_FILTER
 set -u
-wm=0
-if [ "${1:-}" = --wm ]; then wm=1; shift; fi
-size=$1
-shift
-command -v Xvfb >/dev/null || exit 77
-if [ $wm = 1 ]; then command -v openbox >/dev/null && command -v xprop >/dev/null || exit 77; fi
-run=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$run/display" >/dev/null 2>&1 &
-server=$!
-wmpid=
-cleanup() {
-  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
-  kill "$server" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$run"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-[ -s "$run/display" ] || { echo "the virtual X server did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$run/display")"
-if [ $wm = 1 ]; then
-  openbox >/dev/null 2>&1 &
-  wmpid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-  done
+if ! command -v xvfb-run >/dev/null; then
+  echo "skipped: xvfb-run is not installed"
+  exit 77
 fi
-"$@"
+if ! command -v openbox >/dev/null; then
+  echo "skipped: openbox is not installed"
+  exit 77
+fi
+program=$(realpath "$1")
+filter=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+xvfb-run -a -s '-screen 0 1600x1000x24' bash -c '
+  openbox >"$2/openbox.log" 2>&1 &
+  wm=$!
+  # The window manager is up once it has claimed the screen.
+  for i in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.1
+  done
+  QT_QPA_PLATFORM=xcb "$1" --gtest_filter="$3"
+  status=$?
+  kill $wm 2>/dev/null
+  wait $wm 2>/dev/null
+  exit $status
+' _ "$program" "$work" "$filter"
