@@ -49,6 +49,11 @@ controls, &ldquo;Panel 2&rdquo; the scratch pad, &ldquo;Panel 3&rdquo; the harmo
 &ldquo;Panel 4&rdquo; the midpoint block list. The splitters between the columns and between the
 two lists can be dragged.</p>
 
+<h3>The windows</h3>
+<p>Up to four child windows (dials, keyword windows, ephemeris viewers) open inside the frame,
+each new one down and to the right of the last; Ctrl+F4 closes the active one. The formula
+window stands beside them: Ctrl+W or &ldquo;WF&rdquo; brings it back when it was closed.</p>
+
 <h3>The files</h3>
 <ul>
 <li><b>Midpoint data file</b> (<tt>.mxf</tt>): midpoint lines such as
