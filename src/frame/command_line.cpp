@@ -11,6 +11,8 @@ constexpr const char* kHelp =
     "Usage: zeva [--data-dir DIR]\n"
     "       zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF]\n"
     "            [--progressed PRG] [--size PIXELS]\n"
+    "       zeva --export-report FILE.pdf --mxf MXF --at DEG --harmonic H [--chart CHF]\n"
+    "            [--progressed PRG] [--pad TEXT]\n"
     "       zeva --help | --version\n"
     "\n"
     "Midpoints on harmonic dials and Witte's formulae. Without --export-picture ZEVA opens its\n"
@@ -27,11 +29,16 @@ constexpr const char* kHelp =
     "    --chart CHF          a transit chart, drawn with the dial\n"
     "    --progressed PRG     a progressed chart, drawn with the dial\n"
     "    --size PIXELS        the side of an SVG or PNG picture, 16 to 20000 (default 800)\n"
+    "  --export-report FILE.pdf  write a report without a window: the dial, its legend and the\n"
+    "                         listing at DEG, then the scratch pad; takes --mxf, --at,\n"
+    "                         --harmonic, --chart and --progressed as above, and:\n"
+    "    --pad TEXT           the text file printed as the scratch pad\n"
+    "  A chart file of MXF's name beside it is drawn as the natal chart.\n"
     "  -h, --help             show this help and exit\n"
     "  -v, --version          show the version and exit\n"
     "\n"
     "The toolkit's own options (-platform NAME, -style NAME, -reverse, ...) are taken as well.\n"
-    "The export exits 0 when the picture is written, 1 when a file cannot be read or written,\n"
+    "The exports exit 0 when the file is written, 1 when a file cannot be read or written,\n"
     "2 on a mistake in the command line.\n";
 
 // An absolute name made from the given bytes, without decoding them.

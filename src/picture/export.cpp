@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -15,10 +14,13 @@
 
 #include "dial/dial_state.h"
 #include "picture/painter.h"
+#include "dial/dial_source.h"
+#include "dial/listing.h"
+#include "dial/natal_chart.h"
 #include "picture/picture_file.h"
+#include "picture/report.h"
 #include "picture/scene.h"
 #include "ui/error.h"
-#include "ui/platform.h"
 #include "zodiac/zodiac.h"
 
 namespace picture {
@@ -28,12 +30,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF] "
     "[--progressed PRG] [--size PIXELS]\n"
+    "       zeva --export-report FILE.pdf --mxf MXF --at DEG --harmonic H [--chart CHF] "
+    "[--progressed PRG] [--pad TEXT]\n"
     "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360 or a position such\n"
     "  as 15Ari23; H the harmonic, 1 to 32; PIXELS the side of an SVG or PNG picture (default\n"
-    "  800).\n";
+    "  800). The report holds the dial, the listing at DEG and the scratch pad read from TEXT. A\n"
+    "  chart file of the same name beside MXF is drawn as the natal chart.\n";
 
-constexpr std::string_view kOptions[] = {"--export-picture", "--mxf",        "--at", "--harmonic",
-                                         "--chart",          "--progressed", "--size"};
+constexpr std::string_view kOptions[] = {"--export-picture", "--export-report", "--mxf",
+                                         "--at",             "--harmonic",      "--chart",
+                                         "--progressed",     "--size",          "--pad"};
 
 struct UsageError {
     std::string message;
@@ -57,7 +63,13 @@ std::map<std::string, std::string> readOptions(int argc, char** argv) {
         }
         if (!values.emplace(arg, *value).second) throw UsageError{arg + " is given twice"};
     }
-    for (const char* required : {"--export-picture", "--mxf", "--at", "--harmonic"}) {
+    const bool report = values.count("--export-report") != 0;
+    if (report && values.count("--export-picture"))
+        throw UsageError{"--export-picture and --export-report go one at a time"};
+    if (report && values.count("--size")) throw UsageError{"--size is for --export-picture"};
+    if (!report && values.count("--pad")) throw UsageError{"--pad is for --export-report"};
+    for (const char* required : {report ? "--export-report" : "--export-picture", "--mxf", "--at",
+                                 "--harmonic"}) {
         if (!values.count(required)) throw UsageError{std::string(required) + " is missing"};
     }
     return values;
@@ -88,11 +100,6 @@ bool nameSurvivesQt(const std::string& name) {
     return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
 }
 
-// The names of the files drawn, without their folders, for the picture's caption.
-std::string shownName(const std::string& name) {
-    return ui::showText(std::filesystem::path(name).filename().string()).toStdString();
-}
-
 // A display is needed for nothing here: without one, Qt's offscreen platform draws as well.
 void chooseOffscreenWithoutDisplay() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -110,6 +117,7 @@ bool isExportCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
         if (arg == "--export-picture" || arg.rfind("--export-picture=", 0) == 0) return true;
+        if (arg == "--export-report" || arg.rfind("--export-report=", 0) == 0) return true;
     }
     return false;
 }
@@ -120,8 +128,12 @@ int runExport(int argc, char** argv) {
     int harmonic = 0, size = 800;
     try {
         options = readOptions(argc, argv);
-        if (!formatOf(options["--export-picture"]))
+        if (options.count("--export-report")) {
+            if (formatOf(options["--export-report"]) != Format::Pdf)
+                throw UsageError{"the report's name must end in .pdf"};
+        } else if (!formatOf(options["--export-picture"])) {
             throw UsageError{"the picture's name must end in .svg, .pdf or .png"};
+        }
         at = positionIn("--at", options["--at"]);
         harmonic = static_cast<int>(numberIn("--harmonic", options["--harmonic"], 1, 32, true));
         if (options.count("--size"))
@@ -130,10 +142,12 @@ int runExport(int argc, char** argv) {
         std::cerr << "zeva: " << e.message << '\n' << kUsage;
         return 2;
     }
-    if (!nameSurvivesQt(options["--export-picture"])) {
-        std::cerr << "zeva: " << ui::cannotCreateFile(options["--export-picture"])
-                  << ": the name is not valid in the system's encoding (UTF-8)\n";
-        return 1;
+    for (const char* output : {"--export-picture", "--export-report"}) {
+        if (options.count(output) && !nameSurvivesQt(options[output])) {
+            std::cerr << "zeva: " << ui::cannotCreateFile(options[output])
+                      << ": the name is not valid in the system's encoding (UTF-8)\n";
+            return 1;
+        }
     }
 
     std::unique_ptr<QGuiApplication> app;
@@ -160,12 +174,29 @@ int runExport(int argc, char** argv) {
             state.TPChart.loadFromFile(options["--progressed"]);
             state.PChFileSelected = true;
         }
-        Scene scene = buildScene(state, at, harmonic);
-        std::string files = shownName(options["--mxf"]);
-        if (options.count("--chart")) files += ", chart " + shownName(options["--chart"]);
-        if (options.count("--progressed")) files += ", progressed " + shownName(options["--progressed"]);
-        scene.caption = files + ": " + scene.caption;
-        savePicture(options["--export-picture"], scene, size, coloursFor(false));
+        SceneCharts charts;
+        dial::TTransit natal;
+        charts.natalName = dial::chartBeside(options["--mxf"]);
+        if (!charts.natalName.empty()) natal.loadFromFile(charts.natalName);
+        charts.natal = &natal;
+        charts.midpointName = options["--mxf"];
+        if (options.count("--chart")) charts.transitName = options["--chart"];
+        if (options.count("--progressed")) charts.progressedName = options["--progressed"];
+        const Scene scene = buildScene(state, at, harmonic, charts);
+        if (!options.count("--export-report")) {
+            savePicture(options["--export-picture"], scene, size, coloursFor(false));
+            return 0;
+        }
+        dial::DialSource::Report report;
+        report.dataFile = options["--mxf"];
+        report.transitFile = charts.transitName;
+        report.progressedFile = charts.progressedName;
+        report.harmonic = harmonic;
+        dial::ListingOutput out;
+        dial::ProcessData(state, at, harmonic, false, out);
+        report.listing = out.results;
+        if (options.count("--pad")) report.pad.loadFromFile(options["--pad"]);
+        saveReportPdf(options["--export-report"], scene, report);
     } catch (const ui::Error& e) {
         std::cerr << "zeva: " << e.what() << '\n';
         return 1;

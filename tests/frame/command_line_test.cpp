@@ -115,7 +115,8 @@ TEST_F(CommandLineTest, HelpAndVersionNeedNoDisplay) {
         EXPECT_EQ(0, r.code) << ask << ": " << r.err;
         for (const char* option : {"--data-dir DIR", "--export-picture FILE", "--mxf MXF", "--at DEG",
                                    "--harmonic H", "--chart CHF", "--progressed PRG", "--size PIXELS",
-                                   "--help", "--version", "15Ari23"})
+                                   "--export-report FILE.pdf", "--pad TEXT", "--help", "--version",
+                                   "15Ari23"})
             EXPECT_NE(r.out.find(option), std::string::npos) << ask << " lacks " << option;
     }
     // Asked for beside other options, the help still comes first.
@@ -153,7 +154,7 @@ TEST_F(CommandLineTest, TheDataFolderIsTheFolderGivenByteForByte) {
     EXPECT_EQ("/tmp/" + latin1, frame::readStartOptions(2, argv2).dataDir);
 }
 
-// --at takes what zeva-batch takes; the caption names the files drawn.
+// --at takes what zeva-batch takes; the picture's legend names the files drawn.
 TEST_F(CommandLineTest, ExportTakesAPositionAsZevaBatchDoesAndNamesItsFiles) {
     const Outcome sign = zeva({"--export-picture", "sign.svg", "--mxf", "m.mxf", "--at", "15Ari23",
                                "--harmonic", "4", "--chart", "c.chf"},
@@ -164,13 +165,16 @@ TEST_F(CommandLineTest, ExportTakesAPositionAsZevaBatchDoesAndNamesItsFiles) {
                                  folder_);
     ASSERT_EQ(0, decimal.code) << decimal.err;
     EXPECT_EQ(bytesOf("sign.svg"), bytesOf("decimal.svg"));
-    EXPECT_NE(bytesOf("sign.svg").find("m.mxf, chart c.chf: Harmonic 4"), std::string::npos);
+    const std::string svg = bytesOf("sign.svg");
+    EXPECT_NE(svg.find("Midpoints: m.mxf"), std::string::npos);
+    EXPECT_NE(svg.find("Transit: c.chf"), std::string::npos);
 
     const Outcome alone = zeva({"--export-picture", "alone.svg", "--mxf", path("m.mxf"), "--at", "0Can00",
                                 "--harmonic", "4"},
                                folder_);
     ASSERT_EQ(0, alone.code) << alone.err;
-    EXPECT_NE(bytesOf("alone.svg").find("m.mxf: Harmonic 4"), std::string::npos);
+    EXPECT_NE(bytesOf("alone.svg").find("Midpoints: " + path("m.mxf")), std::string::npos);
+    EXPECT_EQ(bytesOf("alone.svg").find("Transit:"), std::string::npos);
 
     for (const char* bad : {"30Ari00", "15Ari60", "15ari23", "361"}) {
         const Outcome r = zeva({"--export-picture", "bad.svg", "--mxf", "m.mxf", "--at", bad,
@@ -198,6 +202,10 @@ TEST_F(CommandLineTest, FileNamesThatAreNotUtf8AreNeverOtherNames) {
                            folder_);
     EXPECT_EQ(1, r.code) << r.err;
     EXPECT_NE(r.err.find("Cannot create file"), std::string::npos) << r.err;
+    const Outcome report = zeva({"--export-report", "r\xe9.pdf", "--mxf", "m.mxf", "--at", "15",
+                                 "--harmonic", "4"},
+                                folder_);
+    EXPECT_EQ(1, report.code) << report.err;
     EXPECT_EQ(before, files());  // nothing written, under no name
 }
 
