@@ -1,9 +1,9 @@
 // The midpoint writer over a fuzzed chart file. The input is the chart's text. A chart shorter
 // than 14 lines must be refused with "List index out of bounds"; otherwise the written file
-// must hold the 78 midpoints of the 13 factors once each, sorted by the minute written, each shown half
-// way between its factors on the shorter arc and followed by exactly the factors that stand
-// within 1°30' of one of its four harmonic-4 points, named by the aspect they make. The file
-// must then serve the listing as a midpoint file.
+// must hold the 78 midpoints of the 13 factors once each, sorted by the minute written, each
+// shown half way between its factors on the shorter arc and followed by exactly the factors
+// that stand within 1°30' of one of its four harmonic-4 points, named by the aspect they make.
+// The file must then serve the listing as a midpoint file.
 #include <cmath>
 #include <cstdlib>
 #include <set>
