@@ -15,7 +15,8 @@ constexpr const char* kDefaultFolder = "/usr/share/libswe/ephe";
 struct Library {
     std::mutex mutex;
     std::string folder = kDefaultFolder;
-    bool pathSet = false;
+    // Counts the folders set: a thread whose own count lags sets the folder again.
+    unsigned generation = 1;
     bool fallback = false;
     bool noteTaken = false;
 };
@@ -25,11 +26,28 @@ Library& library() {
     return instance;
 }
 
+// The library keeps its state (the folder, open files, caches) per thread, and a thread that
+// has set no folder searches the library's default path, which begins with the current
+// directory. So each thread that computes sets the folder before its first position, and
+// releases the state when it ends.
+struct ThreadState {
+    unsigned generation = 0;
+    ~ThreadState() {
+        if (generation != 0) swe_close();
+    }
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
 // With the lock held.
 void ensurePath(Library& lib) {
-    if (lib.pathSet) return;
+    ThreadState& thread = threadState();
+    if (thread.generation == lib.generation) return;
     swe_set_ephe_path(lib.folder.c_str());
-    lib.pathSet = true;
+    thread.generation = lib.generation;
 }
 
 // The library's own variable, where set, overrides the folder given to it.
@@ -107,9 +125,10 @@ Angles angles(double jdUt, double latitude, double longitude) {
 void setEphemerisFolder(const std::string& folder) {
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
-    lib.folder = folder;
-    swe_set_ephe_path(lib.folder.c_str());
-    lib.pathSet = true;
+    // An empty folder would give the library's default path, the current directory first.
+    lib.folder = folder.empty() ? kDefaultFolder : folder;
+    ++lib.generation;
+    ensurePath(lib);
     lib.fallback = false;
     lib.noteTaken = false;
 }
@@ -134,7 +153,7 @@ std::optional<std::string> takeFallbackNote() {
     return "Some positions were computed with the built-in Moshier theory, because no "
            "ephemeris file for their dates was found in " +
            shownFolder(lib) +
-           " (the swe-basic-data files cover 1800 to 2399); they agree with the files to "
+           " (the standard files cover the years 1 to 5399); they agree with the files to "
            "within a few seconds of arc.";
 }
 

@@ -1,7 +1,8 @@
 // Where the bodies stand: tropical geocentric longitudes and speeds of the ten planets and the
 // mean Node at a moment in UT, and the Ascendant and Midheaven of a place. The one unit of the
-// program that calls the Swiss Ephemeris; its calls are serialised here, since the library
-// keeps global state, so that a worker thread may compute while another asks.
+// program that calls the Swiss Ephemeris; its calls are serialised here. The library keeps its
+// state per thread: every thread that computes gets the folder before its first position and
+// releases the library's state when it ends.
 #pragma once
 
 #include <optional>
@@ -39,9 +40,10 @@ struct Angles {
 // For a latitude (north positive, -90 < latitude < 90) and longitude (east positive).
 Angles angles(double jdUt, double latitude, double longitude);
 
-// The folder of the ephemeris files (by default /usr/share/libswe/ephe; the library's own
-// SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing the library
-// computes with its built-in Moshier theory instead.
+// The folder of the ephemeris files, for every thread (by default /usr/share/libswe/ephe, the
+// standard files of the years 1 to 5399; the current directory is never searched; the
+// library's own SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing
+// the library computes with its built-in Moshier theory instead.
 void setEphemerisFolder(const std::string& folder);
 std::string ephemerisFolder();
 // Whether any position so far came from the Moshier theory.

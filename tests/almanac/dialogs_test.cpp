@@ -13,7 +13,9 @@
 #include <QFile>
 #include <cmath>
 
+#include "almanac/daily_file.h"
 #include "almanac/dialog_fields.h"
+#include "almanac/events.h"
 #include "almanac/make_files_dialog.h"
 #include "almanac/new_chart_dialog.h"
 #include "dial/chart_file.h"
@@ -372,6 +374,39 @@ TEST_F(DialogTest, MakeFilesLeavesNoFileWhenStopped) {
     ui::Lines old;
     old.loadFromFile(path("e-old.txt"));
     EXPECT_EQ(ui::Lines{"old aspects"}, old);
+    EXPECT_TRUE(platform_.errors.empty());
+}
+
+// Each run computes on a worker thread of its own, and every one of them reads the installed
+// ephemeris files: damaged files of the same names beside the files the user works on (the
+// current directory) change nothing.
+TEST_F(DialogTest, MakeFilesIgnoresEphemerisFilesInTheCurrentDirectory) {
+    const almanac::DailyRequest days{{1999, 1, 1}, {1999, 2, 28}, 12 * 60, 60};
+    const almanac::EventRequest events{{1999, 1, 1}, {1999, 2, 28}, 60};
+    const ui::Lines daily = almanac::dailyPositions(days);
+    const ui::Lines aspects = almanac::aspectFile(events, almanac::defaultAspectBodies());
+    write("sepl_18.se1", std::string(5000, 'x'));
+    write("semo_18.se1", std::string(5000, 'x'));
+    for (int run = 0; run < 3; ++run) {
+        MakeFilesDialog dialog(platform_);
+        dialog.FromEdit->setDate(QDate(1999, 1, 1));
+        dialog.ToEdit->setDate(QDate(1999, 2, 28));
+        dialog.TimeEdit->setTime(QTime(12, 0));
+        dialog.ZoneEdit->setText(QStringLiteral("+01:00"));
+        const std::string suffix = std::to_string(run) + ".txt";
+        platform_.saveAnswers = {path("daily" + suffix), path("nfm" + suffix),
+                                 path("e" + suffix)};
+        dialog.OkClick();
+        ASSERT_TRUE(dialog.running());
+        waitUntilStopped(dialog);
+        ASSERT_EQ(QDialog::Accepted, dialog.result()) << run;
+        ui::Lines written;
+        written.loadFromFile(path("daily" + suffix));
+        EXPECT_EQ(daily, written) << run;
+        written.loadFromFile(path("e" + suffix));
+        EXPECT_EQ(aspects, written) << run;
+    }
+    EXPECT_TRUE(platform_.messages.empty());
     EXPECT_TRUE(platform_.errors.empty());
 }
 
