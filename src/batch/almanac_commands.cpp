@@ -92,10 +92,7 @@ int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err
                                         zone(options, false)};
     try {
         // Every moment is checked before the first line, so a refusal prints nothing.
-        almanac::writeDailyPositions(request, [&](std::string_view line) {
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            out.put('\n');
-        });
+        almanac::writeDailyPositions(request, [&](std::string_view line) { writeLine(out, line); });
     } catch (const almanac::SkyError& e) {
         throw outsideEphemeris(e);
     }

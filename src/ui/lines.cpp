@@ -287,7 +287,7 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 
 }  // namespace
 
-void Lines::saveToFile(const std::string& name) const {
+void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const {
     fs::path target = name;
     if (name.empty() || !resolveLinks(target)) throw Error(cannotCreateFile(name));
 
@@ -310,7 +310,7 @@ void Lines::saveToFile(const std::string& name) const {
     std::string chunk;
     chunk.reserve(1 << 16);
     for (std::string_view line : *this) {
-        chunk.append(line).append("\r\n");
+        chunk.append(line).append(lineEnd);
         if (chunk.size() >= (1 << 16) - 512) {
             ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
             chunk.clear();
