@@ -66,13 +66,15 @@ double reduce(double degrees) {
     return r >= 360.0 ? 0.0 : r;
 }
 
-// With the lock held.
-void calc(Library& lib, Body body, double jdUt, int extraFlags, double xx[6]) {
+// With the lock held. Whether the position came from the Moshier theory.
+bool calc(Library& lib, Body body, double jdUt, int extraFlags, double xx[6], bool quiet = false) {
     char serr[AS_MAXCH] = "";
     const int32 flags = SEFLG_SWIEPH | extraFlags;
     const int32 got = swe_calc_ut(jdUt, seNumber(body), flags, xx, serr);
     if (got < 0) throw SkyError(serr[0] ? serr : "the ephemeris has no position for this moment");
-    if (got & SEFLG_MOSEPH) lib.fallback = true;
+    const bool moshier = (got & SEFLG_MOSEPH) != 0;
+    if (moshier && !quiet) lib.fallback = true;
+    return moshier;
 }
 
 }  // namespace
@@ -104,6 +106,20 @@ void longitudes(std::span<const Body> bodies, double jdUt, std::span<double> out
         calc(lib, bodies[i], jdUt, 0, xx);
         out[i] = reduce(xx[0]);
     }
+}
+
+void motions(std::span<const Body> bodies, double jdUt, std::span<Motion> out, bool* moshier,
+             bool quiet) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    ensurePath(lib);
+    bool any = false;
+    for (std::size_t i = 0; i < bodies.size() && i < out.size(); ++i) {
+        double xx[6] = {};
+        any = calc(lib, bodies[i], jdUt, SEFLG_SPEED, xx, quiet) || any;
+        out[i] = {reduce(xx[0]), xx[3]};
+    }
+    if (moshier) *moshier = any;
 }
 
 Angles angles(double jdUt, double latitude, double longitude) {

@@ -33,6 +33,12 @@ double longitude(Body body, double jdUt);
 // The longitudes of several bodies at one moment, in the order given (out as long as bodies).
 void longitudes(std::span<const Body> bodies, double jdUt, std::span<double> out);
 
+// The motions of several bodies at one moment, in the order given (out as long as bodies).
+// moshier, where given, tells whether any came from the Moshier theory; a quiet call (for a
+// moment outside what the caller computes) leaves usedFallback as it was.
+void motions(std::span<const Body> bodies, double jdUt, std::span<Motion> out,
+             bool* moshier = nullptr, bool quiet = false);
+
 struct Angles {
     double ascendant;  // degrees
     double midheaven;

@@ -68,17 +68,15 @@ void noteFallback(std::ostream& err) {
     if (auto note = almanac::takeFallbackNote()) err << "zeva-batch: note: " << *note << '\n';
 }
 
-// Prints the file the almanac computes, or refuses dates it cannot serve; then the note of a
-// fallback to the built-in theory, once.
+// Prints the file the almanac computes, each line as soon as it is final, or refuses dates it
+// cannot serve; then the note of a fallback to the built-in theory, once.
 template <class Compute>
 int printComputed(std::ostream& out, std::ostream& err, Compute compute) {
-    ui::Lines lines;
     try {
-        lines = compute();
+        compute([&](std::string_view line) { writeLine(out, line); });
     } catch (const almanac::SkyError& e) {
         throw outsideEphemeris(e);
     }
-    writeLines(out, lines);
     noteFallback(err);
     return 0;
 }
@@ -104,7 +102,7 @@ int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
     const Range r = range(options);
     const almanac::EventRequest request{r.from, r.to, zone(options, false)};
-    return printComputed(out, err, [&] { return almanac::lunationFile(request); });
+    return printComputed(out, err, [&](const auto& emit) { almanac::writeLunations(request, emit); });
 }
 
 int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -121,7 +119,8 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
                              "Saturn, Uranus, Neptune, Pluto, Node: " + list};
         bodies = *parsed;
     }
-    return printComputed(out, err, [&] { return almanac::aspectFile(request, bodies); });
+    return printComputed(out, err,
+                         [&](const auto& emit) { almanac::writeAspects(request, bodies, emit); });
 }
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -141,7 +140,9 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                "positive)");
     request.longitude = degrees(options, "--lon", 180,
                                 "longitude in decimal degrees from -180 to 180 (east positive)");
-    return printComputed(out, err, [&] { return almanac::chartFile(request); });
+    return printComputed(out, err, [&](const auto& emit) {
+        for (std::string_view line : almanac::chartFile(request)) emit(line);
+    });
 }
 
 }  // namespace batch
