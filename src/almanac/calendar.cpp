@@ -17,11 +17,6 @@ long long floorDiv(long long a, long long b) {
 
 bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int daysInMonth(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeap(year) ? 29 : days[month - 1];
-}
-
 // Digits only, exactly count of them.
 std::optional<int> digits(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) return std::nullopt;
@@ -34,6 +29,16 @@ std::optional<int> digits(std::string_view text, std::size_t at, std::size_t cou
 }
 
 }  // namespace
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+bool isZoneInRange(int zoneMinutes) {
+    return zoneMinutes >= kWestmostZone && zoneMinutes <= kEastmostZone;
+}
 
 // The civil-from-days and days-from-civil algorithms over 400-year eras.
 long long dayNumber(const Date& date) {
@@ -102,8 +107,9 @@ std::optional<int> parseZone(std::string_view text) {
     auto hours = digits(text, 1, 2), minutes = digits(text, 4, 2);
     if (!hours || !minutes || *minutes > 59) return std::nullopt;
     const int offset = *hours * 60 + *minutes;
-    if (offset > 14 * 60) return std::nullopt;
-    return text[0] == '-' ? -offset : offset;
+    const int zone = text[0] == '-' ? -offset : offset;
+    if (!isZoneInRange(zone)) return std::nullopt;
+    return zone;
 }
 
 std::string isoDate(const Date& date) {

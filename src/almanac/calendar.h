@@ -22,6 +22,13 @@ Date dateOfDay(long long dayNumber);
 // 0 Sunday .. 6 Saturday.
 int weekday(long long dayNumber);
 bool isValidDate(const Date& date);
+// The days of a month (1 to 12) of a year; 0 for another month.
+int daysInMonth(int year, int month);
+
+// The zones of the world's clocks run from 12 hours west of UT to 14 hours east.
+inline constexpr int kWestmostZone = -12 * 60;
+inline constexpr int kEastmostZone = 14 * 60;
+bool isZoneInRange(int zoneMinutes);
 
 // The Julian day (UT) of a local date and minute of the day in a zone (minutes east of UT).
 double julianDay(const Date& date, double minuteOfDay, int zoneMinutes);
@@ -34,7 +41,7 @@ struct LocalMinute {
 LocalMinute localMinute(double jdUt, int zoneMinutes);
 
 // The command texts; none for anything else. A date is YYYY-MM-DD (year 0001 to 9999), a clock
-// time HH:MM (00:00 to 23:59), a zone +HH:MM or -HH:MM (at most 14 hours from UT).
+// time HH:MM (00:00 to 23:59), a zone +HH:MM or -HH:MM (from -12:00 to +14:00).
 std::optional<Date> parseDate(std::string_view text);
 std::optional<int> parseClock(std::string_view text);
 std::optional<int> parseZone(std::string_view text);

@@ -54,9 +54,11 @@ ui::Lines chartFile(const ChartRequest& request) {
     lines.add(longDate(request.date) + ", " + clockText(request.minuteOfDay) + " at " +
               zoneText(request.zoneMinutes) + " (" + isoDate(dateOfDay(ut.day)) + " " +
               clockText(ut.minuteOfDay) + " UT)");
-    lines.add("Place " + placeText(request.latitude, request.longitude));
+    lines.add("Place " + placeText(request.latitude, request.longitude) + "; " +
+              nodeKindName(request.node) + " Node");
     for (int p = 1; p <= 11; ++p) {
-        const double lon = longitude(static_cast<Body>(p), jd);
+        const Body body = p == number(Body::Node) ? nodeBody(request.node) : static_cast<Body>(p);
+        const double lon = longitude(body, jd);
         if (p == 1)
             lines.add(bodyLine(p, lon, "Asc", a.ascendant));
         else if (p == 10)

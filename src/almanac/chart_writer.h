@@ -1,11 +1,12 @@
 // The chart file of a moment and place: three header lines naming the chart, the moment and
-// the place, then the eleven body lines ("Sun : 23Pis41"), the Ascendant at characters 66 to 78
+// the place with the lunar Node given ("Place 52.5200 N, 13.4050 E; mean Node"), then the eleven body lines ("Sun : 23Pis41"), the Ascendant at characters 66 to 78
 // of the Sun's line ("Asc : 21Pis16") and the Midheaven on the Pluto line ("Mid : 12Sag48").
 #pragma once
 
 #include <string>
 
 #include "almanac/calendar.h"
+#include "almanac/sky.h"
 #include "ui/lines.h"
 
 namespace almanac {
@@ -17,6 +18,7 @@ struct ChartRequest {
     int zoneMinutes = 0;   // east of UT
     double latitude = 0;   // north positive, -90 < latitude < 90
     double longitude = 0;  // east positive, -180 to 180
+    NodeKind node = NodeKind::Mean;
 };
 
 // "52.5200 N, 13.4050 E": the place as the chart's third line gives it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "almanac/sky.h"
 #include "zodiac/zodiac.h"
@@ -61,9 +62,56 @@ std::string dailyLine(const Date& date, const std::array<double, 10>& longitudes
     return line;
 }
 
+std::optional<Date> lastDayOfOneFile(const Date& from) {
+    // A date repeats when the same month and day come a hundred years on (a multiple of a
+    // hundred, and a hundred comes first). The first day of the range to have its repeat is
+    // `from` itself, or, for a 29 February whose year a hundred on is not a leap year, the day
+    // after it.
+    Date first = from;
+    if (!isValidDate({from.year + 100, from.month, from.day})) first = dateOfDay(dayNumber(from) + 1);
+    const Date repeat{first.year + 100, first.month, first.day};
+    if (!isValidDate(repeat)) return std::nullopt;
+    return dateOfDay(dayNumber(repeat) - 1);
+}
+
+std::optional<std::string> repeatedDatesProblem(const Date& from, const Date& to) {
+    const std::optional<Date> last = lastDayOfOneFile(from);
+    if (!last || dayNumber(to) <= dayNumber(*last)) return std::nullopt;
+    const Date repeat = dateOfDay(dayNumber(*last) + 1);
+
+    auto piece = [](const Date& a, const Date& b) {
+        return a == b ? isoDate(a) : isoDate(a) + " to " + isoDate(b);
+    };
+    std::vector<std::string> pieces;
+    Date start = from;
+    for (;;) {
+        const std::optional<Date> end = lastDayOfOneFile(start);
+        if (!end || dayNumber(to) <= dayNumber(*end)) {
+            pieces.push_back(piece(start, to));
+            break;
+        }
+        pieces.push_back(piece(start, *end));
+        start = dateOfDay(dayNumber(*end) + 1);
+    }
+    std::string split;
+    if (pieces.size() == 2) {
+        split = pieces[0] + " and " + pieces[1];
+    } else if (pieces.size() == 3) {
+        split = pieces[0] + ", " + pieces[1] + " and " + pieces[2];
+    } else {
+        split = pieces[0] + ", " + pieces[1] + " and so on, up to " + isoDate(to);
+    }
+    return "One daily positions file holds at most 100 years, since its dates give the year "
+           "with two digits: from " + isoDate(from) + " its last day is " + isoDate(*last) +
+           ", as " + isoDate(repeat) + " would repeat the date \"" + shortDate(repeat) +
+           "\". Please make one file for each 100 years: " + split + ".";
+}
+
 void writeDailyPositions(const DailyRequest& request,
                          const std::function<void(std::string_view)>& emit,
                          const RunControl& control) {
+    if (auto problem = repeatedDatesProblem(request.from, request.to))
+        throw RepeatedDates(*problem);
     const long long first = dayNumber(request.from);
     const long long last = dayNumber(request.to);
     auto moment = [&](long long day) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -31,9 +33,24 @@ struct DailyRequest {
     int zoneMinutes = 0;   // east of UT
 };
 
-// Hands the header and then each day's line to emit, in order. Raises SkyError when the
-// ephemeris has no position for a day (checked for the first and last day before any line is
-// emitted), Cancelled when control's flag is set.
+// The dates of the lines give the year with two digits, so that a file of more than a hundred
+// years would hold one date twice (" 1/ 1/50" for 1950 and 2050), and a date search could not
+// tell them apart. The last day one file from `from` can hold: the day before the first that
+// repeats one of its dates (2049-12-31 from 1950-01-01); none when no day up to 9999-12-31
+// repeats one.
+std::optional<Date> lastDayOfOneFile(const Date& from);
+// The message refusing a range that would repeat a date, saying how to split it into files;
+// none for a range one file can hold.
+std::optional<std::string> repeatedDatesProblem(const Date& from, const Date& to);
+// A range that would repeat a date, refused with that message.
+class RepeatedDates : public std::runtime_error {
+public:
+    explicit RepeatedDates(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Hands the header and then each day's line to emit, in order. Raises RepeatedDates for a
+// range of more than a hundred years and SkyError when the ephemeris has no position for a day
+// (both checked before any line is emitted), Cancelled when control's flag is set.
 void writeDailyPositions(const DailyRequest& request,
                          const std::function<void(std::string_view)>& emit,
                          const RunControl& control = {});

@@ -1,8 +1,14 @@
 #include "almanac/dialog_fields.h"
 
-#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -142,7 +148,7 @@ std::optional<int> parseZoneField(std::string_view input) {
             minutes = digitsValue(text.substr(text.size() - 2));
         }
     }
-    if (minutes >= 60 || hours * 60 + minutes > 14 * 60) return std::nullopt;
+    if (minutes >= 60 || !isZoneInRange(sign * (hours * 60 + minutes))) return std::nullopt;
     return sign * (hours * 60 + minutes);
 }
 
@@ -182,12 +188,188 @@ FieldValidator* FieldValidator::longitude(QObject* parent) {
         [](std::string_view t) { return parseLongitude(t).has_value(); }, parent);
 }
 
-QDateEdit* makeDateEdit(QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
-    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    edit->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    edit->setCalendarPopup(true);
+FieldValidator* FieldValidator::date(QObject* parent) {
+    return new FieldValidator(
+        QStringLiteral("0123456789-"),
+        [](std::string_view t) { return parseDate(t).has_value(); }, parent);
+}
+
+FieldValidator* FieldValidator::clock(QObject* parent) {
+    return new FieldValidator(
+        QStringLiteral("0123456789:"),
+        [](std::string_view t) { return parseClock(t).has_value(); }, parent);
+}
+
+namespace {
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",
+                                   "May",     "June",     "July",      "August",
+                                   "September", "October", "November", "December"};
+
+std::string quotedText(const QLineEdit* edit) {
+    return "\"" + edit->text().toStdString() + "\"";
+}
+
+// Exactly count digits at 'at', or none.
+std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+    if (at + count > text.size() || !allDigits(text.substr(at, count))) return std::nullopt;
+    return digitsValue(text.substr(at, count));
+}
+
+}  // namespace
+
+std::variant<Date, FieldProblem> readDate(QLineEdit* edit, const std::string& field) {
+    const std::string text = edit->text().toStdString();
+    const std::string start = field + " " + quotedText(edit);
+    const auto year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !year || !month || !day)
+        return FieldProblem{start + " is not written as YYYY-MM-DD, such as 2025-03-20.", edit};
+    if (*year < 1)
+        return FieldProblem{start + " does not exist: the years run from 0001 to 9999.", edit};
+    if (*month < 1 || *month > 12)
+        return FieldProblem{start + " does not exist: the months run from 01 to 12.", edit};
+    const int days = daysInMonth(*year, *month);
+    if (*day < 1 || *day > days)
+        return FieldProblem{start + " does not exist: " + kMonthNames[*month - 1] + " " +
+                                std::to_string(*year) + " has " + std::to_string(days) + " days.",
+                            edit};
+    return Date{*year, *month, *day};
+}
+
+std::variant<int, FieldProblem> readClock(QLineEdit* edit, const std::string& field) {
+    const std::string text = edit->text().toStdString();
+    const std::string start = field + " " + quotedText(edit);
+    const auto hours = digitsAt(text, 0, 2), minutes = digitsAt(text, 3, 2);
+    if (text.size() != 5 || text[2] != ':' || !hours || !minutes)
+        return FieldProblem{start + " is not written as HH:MM, such as 06:30.", edit};
+    if (*hours > 23)
+        return FieldProblem{start + " does not exist: the hours run from 00 to 23.", edit};
+    if (*minutes > 59)
+        return FieldProblem{start + " does not exist: the minutes run from 00 to 59.", edit};
+    return *hours * 60 + *minutes;
+}
+
+DateBox::DateBox(QWidget* parent) : QWidget(parent) {
+    edit_ = new QLineEdit(this);
+    edit_->setValidator(FieldValidator::date(edit_));
+    edit_->setMaxLength(10);
+    edit_->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    edit_->setMinimumWidth(widthForHint(edit_));
+    button_ = new QToolButton(this);
+    button_->setArrowType(Qt::DownArrow);
+    button_->setToolTip(QStringLiteral("Pick the date from a calendar (Alt+Down)"));
+    // Typing is the keyboard's way; Tab goes on to the next field.
+    button_->setFocusPolicy(Qt::NoFocus);
+    connect(button_, &QToolButton::clicked, this, [this] { showCalendar(); });
+    // The calendar is a popup of its own, so that it takes the keys while open: the arrows move
+    // the day, Return takes it, Escape or a click outside closes it.
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setWindowFlags(Qt::Popup);
+    calendar_->setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    calendar_->setGridVisible(true);
+    auto pick = [this](const QDate& picked) {
+        setDate({picked.year(), picked.month(), picked.day()});
+        calendar_->hide();
+        edit_->setFocus();
+    };
+    connect(calendar_, &QCalendarWidget::clicked, this, pick);
+    connect(calendar_, &QCalendarWidget::activated, this, pick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), calendar_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, calendar_, &QWidget::hide);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), edit_);
+    shortcut->setContext(Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { showCalendar(); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(edit_, 1);
+    layout->addWidget(button_);
+    setFocusProxy(edit_);
+}
+
+void DateBox::setDate(const Date& date) { edit_->setText(QString::fromStdString(isoDate(date))); }
+
+std::optional<Date> DateBox::date() const { return parseDate(edit_->text().toStdString()); }
+
+void DateBox::showCalendar() {
+    const std::optional<Date> d = date();
+    calendar_->setSelectedDate(d ? QDate(d->year, d->month, d->day) : QDate::currentDate());
+    calendar_->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    // Kept on the screen: above the box where there is no room below it.
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + calendar_->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - calendar_->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - calendar_->width())));
+    }
+    calendar_->move(at);
+    calendar_->show();
+    calendar_->setFocus();
+}
+
+QLineEdit* makeClockEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(FieldValidator::clock(edit));
+    edit->setMaxLength(5);
+    edit->setPlaceholderText(QStringLiteral("HH:MM"));
+    edit->setMinimumWidth(widthForHint(edit));
     return edit;
+}
+
+QString utMomentText(const std::optional<Date>& date, const std::optional<int>& minuteOfDay,
+                     const std::optional<int>& zoneMinutes) {
+    const char* missing = !date ? "the date" : !minuteOfDay ? "the time" : !zoneMinutes ? "the zone" : nullptr;
+    if (missing)
+        return QStringLiteral("Computed for: not yet known (%1 is not complete)")
+            .arg(QLatin1String(missing));
+    const LocalMinute ut = localMinute(julianDay(*date, *minuteOfDay, *zoneMinutes), 0);
+    const Date utDate = dateOfDay(ut.day);
+    // The local date is repeated only where UT falls on another day.
+    const std::string local =
+        utDate == *date ? clockText(*minuteOfDay) : isoDate(*date) + " " + clockText(*minuteOfDay);
+    return QString::fromStdString("Computed for " + isoDate(utDate) + " " +
+                                  clockText(ut.minuteOfDay) + " UT (local time " + local +
+                                  ", zone " + zoneText(*zoneMinutes) + ")");
+}
+
+MomentLabel::MomentLabel(QWidget* parent) : QLabel(parent) {
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Wide enough for the longest text it shows, so that it never cuts one.
+    setMinimumWidth(fontMetrics().horizontalAdvance(
+                        utMomentText(Date{2025, 3, 20}, 30, 14 * 60)) +
+                    fontMetrics().horizontalAdvance(QStringLiteral("00")));
+}
+
+void MomentLabel::showMoment(const std::optional<Date>& date, const std::optional<int>& minuteOfDay,
+                             const std::optional<int>& zoneMinutes) {
+    setText(utMomentText(date, minuteOfDay, zoneMinutes));
+}
+
+QComboBox* makeNodeBox(QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->addItem(QStringLiteral("Mean node"), QStringLiteral("mean"));
+    box->addItem(QStringLiteral("True node"), QStringLiteral("true"));
+    box->setToolTip(QStringLiteral(
+        "The lunar Node: the mean Node moves evenly backwards along the ecliptic; the true Node "
+        "follows the Moon's actual orbit and wobbles about it"));
+    return box;
+}
+
+NodeKind nodeOf(const QComboBox* box) {
+    return box->currentData().toString() == QLatin1String("true") ? NodeKind::True
+                                                                   : NodeKind::Mean;
+}
+
+void setNode(QComboBox* box, NodeKind kind) { box->setCurrentIndex(kind == NodeKind::True ? 1 : 0); }
+
+int widthForHint(const QLineEdit* edit) {
+    // The hint's own width, the frame and the field's inner margins on both sides.
+    const QFontMetrics metrics = edit->fontMetrics();
+    return metrics.horizontalAdvance(edit->placeholderText()) +
+           2 * metrics.horizontalAdvance(QLatin1Char('M')) + 8;
 }
 
 void showProblem(ui::Platform& platform, const FieldProblem& problem) {

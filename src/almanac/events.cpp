@@ -134,13 +134,14 @@ constexpr double kMinuteMargin = 2e-6 * 1440;  // minutes
 // six centuries in each of the years 1, 1700 and 3000, in degrees and in degrees a day, by
 // planet number.
 double wobble(Body body) {
-    static constexpr double kDegrees[] = {0,      1.6e-6, 3e-5,   5.1e-3, 1.8e-3, 2.6e-3,
-                                          7.5e-3, 1.2e-2, 1.6e-2, 1.4e-2, 6.3e-3, 2e-7};
+    // The true Node's are guessed wide: its own wiggles are large and fast.
+    static constexpr double kDegrees[] = {0,      1.6e-6, 3e-5,   5.1e-3, 1.8e-3, 2.6e-3, 7.5e-3,
+                                          1.2e-2, 1.6e-2, 1.4e-2, 6.3e-3, 2e-7,   5e-2};
     return kDegrees[number(body)];
 }
 double speedWobble(Body body) {
-    static constexpr double kSpeeds[] = {0,      6e-6,   4e-4, 2.6e-2, 9.3e-3, 1.5e-2,
-                                         7.2e-2, 8.1e-2, 0.14, 9.6e-2, 5.6e-2, 1.1e-6};
+    static constexpr double kSpeeds[] = {0,      6e-6,   4e-4, 2.6e-2, 9.3e-3, 1.5e-2, 7.2e-2,
+                                         8.1e-2, 0.14,   9.6e-2, 5.6e-2, 1.1e-6, 1.0};
     return kSpeeds[number(body)];
 }
 
@@ -404,7 +405,7 @@ private:
         };
         const std::size_t n = bodies_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (!lunations_ && bodies_[i] != Body::Node) search(i, i, false);
+            if (!lunations_ && !isNode(bodies_[i])) search(i, i, false);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t j = i + 1; j < n; ++j) search(i, j, false);
 
@@ -591,7 +592,9 @@ const char* aspectCode(int angle) {
     }
 }
 
-const char* bodyName(Body body) { return zodiac::planet(number(body)).name; }
+const char* bodyName(Body body) {
+    return zodiac::planet(isNode(body) ? number(Body::Node) : number(body)).name;
+}
 
 std::vector<Event> findLunations(double fromJd, double toJd, const RunControl& control) {
     std::vector<Event> events;
@@ -664,6 +667,12 @@ ui::Lines aspectFile(const EventRequest& request, const std::vector<Body>& bodie
 std::vector<Body> defaultAspectBodies() {
     return {Body::Mars, Body::Jupiter, Body::Saturn, Body::Uranus,
             Body::Neptune, Body::Pluto, Body::Node};
+}
+
+std::vector<Body> withNode(std::vector<Body> bodies, NodeKind kind) {
+    for (Body& body : bodies)
+        if (isNode(body)) body = nodeBody(kind);
+    return bodies;
 }
 
 std::optional<std::vector<Body>> parseBodies(std::string_view list) {

@@ -77,8 +77,10 @@ ui::Lines lunationFile(const EventRequest& request, const RunControl& control = 
 ui::Lines aspectFile(const EventRequest& request, const std::vector<Body>& bodies,
                      const RunControl& control = {});
 
-// Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the Node.
+// Mars, Jupiter, Saturn, Uranus, Neptune, Pluto and the (mean) Node.
 std::vector<Body> defaultAspectBodies();
+// The bodies with their Node the one of kind.
+std::vector<Body> withNode(std::vector<Body> bodies, NodeKind kind);
 // A list such as "Sun,Mercury,Venus,Mars" (full names, letter case not looked at), as the
 // bodies of an aspect file: those named, in planet order, and the Node. None when a name is not
 // a body's or the list is empty.

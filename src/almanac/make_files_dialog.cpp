@@ -1,7 +1,7 @@
 #include "almanac/make_files_dialog.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -12,10 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QThread>
-#include <QTimeEdit>
 #include <QVBoxLayout>
-
-#include <set>
 
 #include "almanac/calendar.h"
 #include "almanac/sky.h"
@@ -26,12 +23,6 @@ namespace almanac {
 namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
-
-
-Date dateOf(const QDateEdit* edit) {
-    const QDate d = edit->date();
-    return {d.year(), d.month(), d.day()};
-}
 
 // What each file costs a day of the range, as a share of the run: the aspect search looks at
 // the most bodies, the new and full moons at two.
@@ -46,16 +37,16 @@ constexpr int kProgressSteps = 1000;
 MakeFilesDialog::MakeFilesDialog(ui::Platform& platform, QWidget* parent)
     : QDialog(parent), platform_(platform) {
     setWindowTitle(QStringLiteral("Make Ephemeris Files"));
-    FromEdit = makeDateEdit(this);
-    ToEdit = makeDateEdit(this);
-    TimeEdit = new QTimeEdit(this);
-    TimeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    FromEdit = new DateBox(this);
+    ToEdit = new DateBox(this);
+    TimeEdit = makeClockEdit(this);
     TimeEdit->setToolTip(QStringLiteral("The local time of every daily line"));
     ZoneEdit = new QLineEdit(this);
     ZoneEdit->setValidator(FieldValidator::zone(ZoneEdit));
     ZoneEdit->setToolTip(
-        QStringLiteral("The offset of the local time from UT, such as +01:00 or "
-                       "-05:30; the times of the events are given in it"));
+        QStringLiteral("The offset of the local time from UT, from -12:00 to +14:00, such as "
+                       "+01:00 or -05:30; the times of the events are given in it"));
+    NodeBox = makeNodeBox(this);
     DailyBox = new QCheckBox(QStringLiteral("&Daily positions"), this);
     LunationsBox = new QCheckBox(QStringLiteral("&New and full moons"), this);
     AspectsBox = new QCheckBox(QStringLiteral("&Aspects, ingresses and stations"), this);
@@ -75,6 +66,7 @@ MakeFilesDialog::MakeFilesDialog(ui::Platform& platform, QWidget* parent)
     files->addWidget(LunationsBox);
     files->addWidget(AspectsBox);
     form->addRow(QStringLiteral("Files:"), files);
+    form->addRow(QStringLiteral("Lunar nod&e (aspects):"), NodeBox);
 
     Buttons = new QDialogButtonBox(this);
     OkButton = Buttons->addButton(QStringLiteral("&Make files"), QDialogButtonBox::AcceptRole);
@@ -110,16 +102,16 @@ void MakeFilesDialog::restoreFields() {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
     const int year = QDate::currentDate().year();
-    auto date = [&](const char* key, const QDate& byDefault) {
-        const QDate d =
-            QDate::fromString(settings.value(QLatin1String(key)).toString(), Qt::ISODate);
-        return d.isValid() ? d : byDefault;
+    auto date = [&](const char* key, const Date& byDefault) {
+        const auto d = parseDate(settings.value(QLatin1String(key)).toString().toStdString());
+        return d ? *d : byDefault;
     };
-    FromEdit->setDate(date("from", QDate(year, 1, 1)));
-    ToEdit->setDate(date("to", QDate(year, 12, 31)));
-    const QTime time = QTime::fromString(settings.value(QStringLiteral("time")).toString(),
-                                         QStringLiteral("HH:mm"));
-    TimeEdit->setTime(time.isValid() ? time : QTime(0, 0));
+    FromEdit->setDate(date("from", Date{year, 1, 1}));
+    ToEdit->setDate(date("to", Date{year, 12, 31}));
+    const auto time = parseClock(settings.value(QStringLiteral("time")).toString().toStdString());
+    TimeEdit->setText(text(clockText(time ? *time : 0)));
+    const auto node = parseNodeKind(settings.value(QStringLiteral("node")).toString().toStdString());
+    setNode(NodeBox, node ? *node : NodeKind::Mean);
     ZoneEdit->setText(settings.value(QStringLiteral("zone"), QStringLiteral("+00:00")).toString());
     DailyBox->setChecked(settings.value(QStringLiteral("daily"), true).toBool());
     LunationsBox->setChecked(settings.value(QStringLiteral("lunations"), true).toBool());
@@ -129,9 +121,10 @@ void MakeFilesDialog::restoreFields() {
 void MakeFilesDialog::rememberFields() const {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
-    settings.setValue(QStringLiteral("from"), FromEdit->date().toString(Qt::ISODate));
-    settings.setValue(QStringLiteral("to"), ToEdit->date().toString(Qt::ISODate));
-    settings.setValue(QStringLiteral("time"), TimeEdit->time().toString(QStringLiteral("HH:mm")));
+    settings.setValue(QStringLiteral("from"), FromEdit->lineEdit()->text());
+    settings.setValue(QStringLiteral("to"), ToEdit->lineEdit()->text());
+    settings.setValue(QStringLiteral("time"), TimeEdit->text());
+    settings.setValue(QStringLiteral("node"), QLatin1String(nodeKindName(nodeOf(NodeBox))));
     settings.setValue(QStringLiteral("zone"), ZoneEdit->text());
     settings.setValue(QStringLiteral("daily"), DailyBox->isChecked());
     settings.setValue(QStringLiteral("lunations"), LunationsBox->isChecked());
@@ -140,21 +133,30 @@ void MakeFilesDialog::rememberFields() const {
 
 std::variant<EphemerisFilesRequest, FieldProblem> MakeFilesDialog::request() const {
     EphemerisFilesRequest request;
-    request.from = dateOf(FromEdit);
-    request.to = dateOf(ToEdit);
+    auto from = readDate(FromEdit->lineEdit(), "The first day (From)");
+    if (auto* problem = std::get_if<FieldProblem>(&from)) return *problem;
+    request.from = std::get<Date>(from);
+    auto to = readDate(ToEdit->lineEdit(), "The last day (To)");
+    if (auto* problem = std::get_if<FieldProblem>(&to)) return *problem;
+    request.to = std::get<Date>(to);
     if (dayNumber(request.to) < dayNumber(request.from))
-        return FieldProblem{"The last day (To) is before the first (From).", ToEdit};
-    const QTime time = TimeEdit->time();
-    request.minuteOfDay = time.hour() * 60 + time.minute();
+        return FieldProblem{"The last day (To) is before the first (From).", ToEdit->lineEdit()};
+    auto time = readClock(TimeEdit, "The time of day");
+    if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
+    request.minuteOfDay = std::get<int>(time);
     const auto zone = parseZoneField(ZoneEdit->text().toStdString());
     if (!zone)
         return FieldProblem{"The zone \"" + ZoneEdit->text().toStdString() +
-                                "\" is not an offset from UT such as +01:00 or -05:30 (at most "
-                                "14 hours).",
+                                "\" is not an offset from UT from -12:00 to +14:00, such as "
+                                "+01:00 or -05:30.",
                             ZoneEdit};
     request.zoneMinutes = *zone;
     if (!DailyBox->isChecked() && !LunationsBox->isChecked() && !AspectsBox->isChecked())
         return FieldProblem{"Please choose at least one file to make.", DailyBox};
+    if (DailyBox->isChecked())
+        if (auto problem = repeatedDatesProblem(request.from, request.to))
+            return FieldProblem{*problem, ToEdit->lineEdit()};
+    request.node = nodeOf(NodeBox);
     return request;
 }
 
@@ -181,7 +183,7 @@ bool MakeFilesDialog::askNames(EphemerisFilesRequest& request) {
         {LunationsBox, "Save New and Full Moons", "nfm", &request.lunationFile},
         {AspectsBox, "Save Aspects", "e", &request.aspectFile},
     };
-    std::set<QString> chosen;
+    std::vector<std::string> chosen;
     for (const Asked& file : asked) {
         if (!file.box->isChecked()) continue;
         ui::FileDialog dialog;
@@ -193,10 +195,15 @@ bool MakeFilesDialog::askNames(EphemerisFilesRequest& request) {
         const std::optional<std::string> name = platform_.saveFile(dialog);
         if (!name) return false;
         const QFileInfo info(text(*name));
-        if (!chosen.insert(info.absoluteFilePath()).second) {
-            platform_.message("Each file needs a name of its own: " + *name + " was chosen twice.");
-            return false;
+        // The files themselves are compared, so that a link to another of them counts as it.
+        for (const std::string& before : chosen) {
+            if (ui::sameFile(before, *name)) {
+                platform_.message("Each file needs a name of its own: " + *name +
+                                  " was chosen twice.");
+                return false;
+            }
         }
+        chosen.push_back(*name);
         *file.name = *name;
         folder = info.absolutePath().toStdString();
     }
@@ -217,8 +224,9 @@ void MakeFilesDialog::OkClick() {
 }
 
 void MakeFilesDialog::setRunning(bool running) {
-    for (QWidget* field : std::initializer_list<QWidget*>{
-             FromEdit, ToEdit, TimeEdit, ZoneEdit, DailyBox, LunationsBox, AspectsBox, OkButton})
+    for (QWidget* field : std::initializer_list<QWidget*>{FromEdit, ToEdit, TimeEdit, ZoneEdit,
+                                                          NodeBox, DailyBox, LunationsBox,
+                                                          AspectsBox, OkButton})
         field->setEnabled(!running);
 }
 
@@ -268,7 +276,7 @@ void MakeFilesDialog::compute() {
         }
         if (!job_.aspectFile.empty()) {
             part(kAspectWeight);
-            aspects_ = aspectFile(events, defaultAspectBodies(), control);
+            aspects_ = aspectFile(events, withNode(defaultAspectBodies(), job_.node), control);
         }
     } catch (const Cancelled&) {
         cancelled_ = true;
@@ -295,30 +303,47 @@ void MakeFilesDialog::finished() {
         return;
     }
     ProgressBar->setValue(kProgressSteps);
-    // Each file goes through a temporary file that replaces it whole, so a failure leaves the
-    // files before it written and the rest as they were.
-    std::vector<std::string> written;
-    ui::runGuarded(platform_, [&] {
-        const std::pair<const std::string*, const ui::Lines*> files[] = {
-            {&job_.dailyFile, &daily_},
-            {&job_.lunationFile, &lunations_},
-            {&job_.aspectFile, &aspects_}};
-        for (const auto& [name, lines] : files) {
-            if (name->empty()) continue;
-            lines->saveToFile(*name);
-            written.push_back(*name);
+    // Each file goes through a temporary file that replaces it whole, so a file that cannot be
+    // written leaves the one there as it was; the others are written all the same, and the
+    // user is told which are which.
+    struct Made {
+        const char* kind;
+        const std::string* name;
+        const ui::Lines* lines;
+    };
+    const Made made[] = {{"Daily positions", &job_.dailyFile, &daily_},
+                         {"New and full moons", &job_.lunationFile, &lunations_},
+                         {"Aspects", &job_.aspectFile, &aspects_}};
+    std::vector<std::string> written, writtenLines, failedLines;
+    for (const Made& file : made) {
+        if (file.name->empty()) continue;
+        try {
+            file.lines->saveToFile(*file.name);
+            written.push_back(*file.name);
+            writtenLines.push_back(std::string(file.kind) + ": " + *file.name + ", " +
+                                   std::to_string(file.lines->size()) + " lines");
+        } catch (const ui::Error& e) {
+            failedLines.push_back(std::string(file.kind) + ": " + *file.name + " (" + e.what() +
+                                  ")");
         }
-    });
+    }
     daily_ = lunations_ = aspects_ = {};
-    const std::size_t chosen =
-        !job_.dailyFile.empty() + !job_.lunationFile.empty() + !job_.aspectFile.empty();
-    if (written.size() < chosen) {
-        QStringList names;
-        for (const std::string& name : written) names << text(name);
-        StatusLabel->setText(names.isEmpty() ? QStringLiteral("No file was written.")
-                                             : QStringLiteral("Written: %1").arg(names.join(", ")));
+    const std::string range = isoDate(job_.from) + " to " + isoDate(job_.to);
+    auto joined = [](const std::vector<std::string>& items) {
+        std::string all;
+        for (const std::string& item : items) all += "\n" + item;
+        return all;
+    };
+    if (!failedLines.empty()) {
+        std::string report = "Not written:" + joined(failedLines);
+        report += written.empty() ? std::string("\n\nNo file was written.")
+                                  : "\n\nWritten, for " + range + ":" + joined(writtenLines);
+        StatusLabel->setText(written.empty() ? QStringLiteral("No file was written.")
+                                             : QStringLiteral("Not every file was written."));
+        platform_.errorBox(report);
         return;
     }
+    platform_.message("Written, for " + range + ":" + joined(writtenLines));
     if (auto note = takeFallbackNote()) platform_.message(*note);
     rememberFields();
     written_ = std::move(written);

@@ -18,14 +18,13 @@
 #include "ui/platform.h"
 
 class QCheckBox;
-class QDateEdit;
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QThread;
-class QTimeEdit;
 
 namespace almanac {
 
@@ -35,6 +34,7 @@ struct EphemerisFilesRequest {
     Date to;
     int minuteOfDay = 0;  // of the daily lines
     int zoneMinutes = 0;
+    NodeKind node = NodeKind::Mean;  // of the aspect file
     std::string dailyFile;
     std::string lunationFile;
     std::string aspectFile;
@@ -48,9 +48,11 @@ public:
     // The range, time and zone of the fields (file names not yet chosen), or the first field
     // that is wrong.
     std::variant<EphemerisFilesRequest, FieldProblem> request() const;
-    // "Make files": checks the fields, asks for the name of each chosen file, then computes
-    // them on a worker thread; when all are done it writes them, remembers the fields and
-    // accepts. A cancelled name computes nothing.
+    // "Make files": checks the fields, asks for the name of each chosen file (two names of one
+    // file are refused), then computes them on a worker thread; when all are done it writes
+    // each, says which it wrote (their lines and dates) and, when all are written, remembers
+    // the fields and accepts. A cancelled name computes nothing; a file that cannot be written
+    // is named with the others' outcome, and the dialog stays open.
     void OkClick();
     // During a run: stops it, and nothing is written. Otherwise closes the dialog.
     void CancelClick();
@@ -63,10 +65,11 @@ public:
 
     static constexpr const char* kSettingsGroup = "makeEphemerisFiles";
 
-    QDateEdit* FromEdit = nullptr;
-    QDateEdit* ToEdit = nullptr;
-    QTimeEdit* TimeEdit = nullptr;
+    DateBox* FromEdit = nullptr;
+    DateBox* ToEdit = nullptr;
+    QLineEdit* TimeEdit = nullptr;  // HH:MM
     QLineEdit* ZoneEdit = nullptr;
+    QComboBox* NodeBox = nullptr;       // the Node of the aspect file
     QCheckBox* DailyBox = nullptr;      // "Daily positions"
     QCheckBox* LunationsBox = nullptr;  // "New and full moons"
     QCheckBox* AspectsBox = nullptr;    // "Aspects, ingresses and stations"

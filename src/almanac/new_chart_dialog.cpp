@@ -1,6 +1,6 @@
 #include "almanac/new_chart_dialog.h"
 
-#include <QDateEdit>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "almanac/calendar.h"
@@ -16,6 +15,7 @@
 #include "almanac/sky.h"
 #include "dial/midpoint_writer.h"
 #include "ui/guard.h"
+#include "ui/lines.h"
 
 namespace almanac {
 
@@ -54,32 +54,41 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("New Chart"));
     NameEdit = new QLineEdit(this);
     NameEdit->setPlaceholderText(QStringLiteral("the person, event or moment"));
-    DateEdit = makeDateEdit(this);
-    TimeEdit = new QTimeEdit(this);
-    TimeEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    DateEdit = new DateBox(this);
+    TimeEdit = makeClockEdit(this);
+    TimeEdit->setToolTip(QStringLiteral("The local time, as the clocks of the zone showed it"));
     ZoneEdit = new QLineEdit(this);
     ZoneEdit->setValidator(FieldValidator::zone(ZoneEdit));
     ZoneEdit->setPlaceholderText(QStringLiteral("+01:00"));
     ZoneEdit->setToolTip(
-        QStringLiteral("The offset of the local time from UT, such as +01:00 or "
-                       "-05:30"));
+        QStringLiteral("The offset of the local time from UT, from -12:00 to +14:00, such as "
+                       "+01:00 or -05:30"));
     LatitudeEdit = new QLineEdit(this);
     LatitudeEdit->setValidator(FieldValidator::latitude(LatitudeEdit));
     LatitudeEdit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
     LongitudeEdit = new QLineEdit(this);
     LongitudeEdit->setValidator(FieldValidator::longitude(LongitudeEdit));
     LongitudeEdit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
+    // Each field wide enough for its hint, so that none is cut at the dialog's first size.
+    for (QLineEdit* edit : {NameEdit, LatitudeEdit, LongitudeEdit})
+        edit->setMinimumWidth(widthForHint(edit));
+    NodeBox = makeNodeBox(this);
+    UtLabel = new MomentLabel(this);
 
     auto* form = new QFormLayout;
+    // Fields grow with the dialog on every style (some styles keep them at their hint).
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("&Name:"), NameEdit);
     form->addRow(QStringLiteral("&Date:"), DateEdit);
     form->addRow(QStringLiteral("&Time:"), TimeEdit);
     form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
+    form->addRow(QStringLiteral("Lunar nod&e:"), NodeBox);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(UtLabel);
     layout->addWidget(Buttons);
 
     connect(Buttons, &QDialogButtonBox::accepted, this,
@@ -90,35 +99,49 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
         if (auto zone = parseZoneField(ZoneEdit->text().toStdString()))
             ZoneEdit->setText(text(zoneText(*zone)));
     });
+    for (QLineEdit* edit : {DateEdit->lineEdit(), TimeEdit, ZoneEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
     restoreFields();
+    updateMoment();
 }
 
 NewChartDialog::~NewChartDialog() = default;
+
+std::optional<int> NewChartDialog::zoneOffset() const {
+    return parseZoneField(ZoneEdit->text().toStdString());
+}
+
+void NewChartDialog::updateMoment() {
+    UtLabel->showMoment(DateEdit->date(), parseClock(TimeEdit->text().toStdString()),
+                        zoneOffset());
+}
 
 void NewChartDialog::restoreFields() {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
     NameEdit->setText(settings.value(QStringLiteral("name")).toString());
-    const QDate date =
-        QDate::fromString(settings.value(QStringLiteral("date")).toString(), Qt::ISODate);
-    DateEdit->setDate(date.isValid() ? date : QDate::currentDate());
-    const QTime time = QTime::fromString(settings.value(QStringLiteral("time")).toString(),
-                                         QStringLiteral("HH:mm"));
-    TimeEdit->setTime(time.isValid() ? time : QTime(12, 0));
+    const QDate today = QDate::currentDate();
+    const auto date = parseDate(settings.value(QStringLiteral("date")).toString().toStdString());
+    DateEdit->setDate(date ? *date : Date{today.year(), today.month(), today.day()});
+    const auto time = parseClock(settings.value(QStringLiteral("time")).toString().toStdString());
+    TimeEdit->setText(text(clockText(time ? *time : 12 * 60)));
     ZoneEdit->setText(settings.value(QStringLiteral("zone"), systemZone()).toString());
     LatitudeEdit->setText(settings.value(QStringLiteral("latitude")).toString());
     LongitudeEdit->setText(settings.value(QStringLiteral("longitude")).toString());
+    const auto node = parseNodeKind(settings.value(QStringLiteral("node")).toString().toStdString());
+    setNode(NodeBox, node ? *node : NodeKind::Mean);
 }
 
 void NewChartDialog::rememberFields() const {
     QSettings settings;
     settings.beginGroup(QLatin1String(kSettingsGroup));
     settings.setValue(QStringLiteral("name"), NameEdit->text());
-    settings.setValue(QStringLiteral("date"), DateEdit->date().toString(Qt::ISODate));
-    settings.setValue(QStringLiteral("time"), TimeEdit->time().toString(QStringLiteral("HH:mm")));
+    settings.setValue(QStringLiteral("date"), DateEdit->lineEdit()->text());
+    settings.setValue(QStringLiteral("time"), TimeEdit->text());
     settings.setValue(QStringLiteral("zone"), ZoneEdit->text());
     settings.setValue(QStringLiteral("latitude"), LatitudeEdit->text());
     settings.setValue(QStringLiteral("longitude"), LongitudeEdit->text());
+    settings.setValue(QStringLiteral("node"), QLatin1String(nodeKindName(nodeOf(NodeBox))));
 }
 
 std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
@@ -128,15 +151,17 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
     for (unsigned char c : request.name) control = control || c < 0x20 || c == 0x7f;
     if (request.name.empty() || control)
         return FieldProblem{"Please give the chart a name: one line of text.", NameEdit};
-    const QDate date = DateEdit->date();
-    request.date = {date.year(), date.month(), date.day()};
-    const QTime time = TimeEdit->time();
-    request.minuteOfDay = time.hour() * 60 + time.minute();
-    const auto zone = parseZoneField(ZoneEdit->text().toStdString());
+    auto date = readDate(DateEdit->lineEdit(), "The date");
+    if (auto* problem = std::get_if<FieldProblem>(&date)) return *problem;
+    request.date = std::get<Date>(date);
+    auto time = readClock(TimeEdit, "The time");
+    if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
+    request.minuteOfDay = std::get<int>(time);
+    const auto zone = zoneOffset();
     if (!zone)
         return FieldProblem{"The zone " + quoted(ZoneEdit) +
-                                " is not an offset from UT such as +01:00 or -05:30 (at most "
-                                "14 hours).",
+                                " is not an offset from UT from -12:00 to +14:00, such as "
+                                "+01:00 or -05:30.",
                             ZoneEdit};
     request.zoneMinutes = *zone;
     const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
@@ -153,6 +178,7 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
                                 "-73.99.",
                             LongitudeEdit};
     request.longitude = *longitude;
+    request.node = nodeOf(NodeBox);
     return request;
 }
 
@@ -197,13 +223,19 @@ void NewChartDialog::OkClick() {
 
     const std::optional<NewChartResult> names = askNames(chartRequest.name);
     if (!names) return;
-    if (QFileInfo(text(names->chartFile)).absoluteFilePath() ==
-        QFileInfo(text(names->midpointFile)).absoluteFilePath()) {
+    // Two names of one file (also through a link) would leave the midpoints in place of the
+    // chart.
+    if (ui::sameFile(names->chartFile, names->midpointFile)) {
         platform_.message("The chart and its midpoint data must go to two different files.");
         return;
     }
-    chart.saveToFile(names->chartFile);
-    midpoints.saveToFile(names->midpointFile);
+    try {
+        ui::saveTogether({{&chart, names->chartFile}, {&midpoints, names->midpointFile}});
+    } catch (const ui::Error& e) {
+        throw ui::Error(std::string(e.what()) +
+                        "\n\nNeither file was written; the files already under these names are "
+                        "as they were.");
+    }
     if (auto note = takeFallbackNote()) platform_.message(*note);
     rememberFields();
     written_ = names;

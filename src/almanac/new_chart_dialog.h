@@ -12,10 +12,9 @@
 #include "almanac/dialog_fields.h"
 #include "ui/platform.h"
 
-class QDateEdit;
+class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
-class QTimeEdit;
 
 namespace almanac {
 
@@ -32,9 +31,10 @@ public:
     // The chart the fields ask for, or the first field that is wrong.
     std::variant<ChartRequest, FieldProblem> request() const;
     // OK: checks the fields (a message names the first wrong one), asks for the names of the
-    // chart file and of its midpoint data file, writes both, remembers the fields and accepts.
-    // A cancelled name writes nothing and leaves the dialog open; a file that cannot be
-    // written raises ui::Error with the dialog still open.
+    // chart file and of its midpoint data file, writes both together, remembers the fields and
+    // accepts. A cancelled name, or two names of one file, writes nothing and leaves the dialog
+    // open; when either file cannot be written neither is (what was there stays), and ui::Error
+    // is raised with the dialog still open.
     void OkClick();
     // The files written, once accepted.
     const std::optional<NewChartResult>& written() const { return written_; }
@@ -42,12 +42,19 @@ public:
     // The settings group that remembers the last values.
     static constexpr const char* kSettingsGroup = "newChart";
 
+    // The zone's offset from UT in minutes, when the zone field holds one.
+    std::optional<int> zoneOffset() const;
+    // Shows in MomentLabel the moment in UT that the fields ask for.
+    void updateMoment();
+
     QLineEdit* NameEdit = nullptr;
-    QDateEdit* DateEdit = nullptr;
-    QTimeEdit* TimeEdit = nullptr;
+    DateBox* DateEdit = nullptr;
+    QLineEdit* TimeEdit = nullptr;  // HH:MM
     QLineEdit* ZoneEdit = nullptr;
     QLineEdit* LatitudeEdit = nullptr;
     QLineEdit* LongitudeEdit = nullptr;
+    QComboBox* NodeBox = nullptr;  // "Mean node", "True node"
+    MomentLabel* UtLabel = nullptr;
     QDialogButtonBox* Buttons = nullptr;
 
 private:

@@ -57,6 +57,7 @@ std::string shownFolder(const Library& lib) {
 }
 
 int seNumber(Body body) {
+    if (body == Body::TrueNode) return SE_TRUE_NODE;
     return body == Body::Node ? SE_MEAN_NODE : number(body) - 1;  // SE_SUN 0 .. SE_PLUTO 9
 }
 

@@ -1,20 +1,37 @@
 // Where the bodies stand: tropical geocentric longitudes and speeds of the ten planets and the
-// mean Node at a moment in UT, and the Ascendant and Midheaven of a place. The one unit of the
-// program that calls the Swiss Ephemeris; its calls are serialised here. The library keeps its
-// state per thread: every thread that computes gets the folder before its first position and
-// releases the library's state when it ends.
+// lunar Node (mean or true) at a moment in UT, and the Ascendant and Midheaven of a place. The
+// one unit of the program that calls the Swiss Ephemeris; its calls are serialised here. The
+// library keeps its state per thread: every thread that computes gets the folder before its
+// first position and releases the library's state when it ends.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace almanac {
 
-// By planet number, as in chart files and daily lines: Sun 1 .. Pluto 10, Node 11.
-enum class Body { Sun = 1, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Node };
+// By planet number, as in chart files and daily lines: Sun 1 .. Pluto 10, Node 11. The Node is
+// the mean Node (its place on the Moon's mean orbit, with nutation); TrueNode is the Node on
+// the Moon's osculating orbit, which the files write in the Node's place and under its name.
+enum class Body {
+    Sun = 1, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Node, TrueNode
+};
 inline int number(Body body) { return static_cast<int>(body); }
+inline bool isNode(Body body) { return body == Body::Node || body == Body::TrueNode; }
+
+// Which lunar Node a chart or an aspect file gives.
+enum class NodeKind { Mean, True };
+inline Body nodeBody(NodeKind kind) { return kind == NodeKind::True ? Body::TrueNode : Body::Node; }
+// "mean" and "true", as the command line and the files say them.
+inline const char* nodeKindName(NodeKind kind) { return kind == NodeKind::True ? "true" : "mean"; }
+inline std::optional<NodeKind> parseNodeKind(std::string_view text) {
+    if (text == "mean") return NodeKind::Mean;
+    if (text == "true") return NodeKind::True;
+    return std::nullopt;
+}
 
 // The library refused a moment (outside the ephemeris it has) or a place.
 class SkyError : public std::runtime_error {

@@ -1,6 +1,9 @@
 #include "batch/almanac_commands.h"
 
 #include <cmath>
+#include <charconv>
+#include <optional>
+#include <string_view>
 #include <ostream>
 #include <string>
 
@@ -33,16 +36,44 @@ int zone(const Options& options, bool required) {
                              : required             ? options.required("--zone")
                                                     : "+00:00";
     if (auto z = almanac::parseZone(text)) return *z;
-    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM, at most 14:00: " + text};
+    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
+                     text};
+}
+
+// A signed decimal as the README gives places (52.52, -0.1276): a sign, digits with at most
+// one point, nothing else (no exponent, no blanks, no "inf").
+std::optional<double> decimalDegrees(std::string_view text) {
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+    bool point = false, digit = false;
+    for (char c : digits) {
+        if (c == '.' && !point) point = true;
+        else if (c >= '0' && c <= '9') digit = true;
+        else return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    // from_chars takes no "+" and reads in no locale.
+    double value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return text.front() == '-' ? -value : value;
 }
 
 double degrees(const Options& options, const std::string& option, double limit,
                const char* what) {
     const std::string& text = options.required(option);
-    const auto value = zodiac::parseNumber(text);
+    const auto value = decimalDegrees(text);
     if (!value || *value < -limit || *value > limit || (limit == 90 && std::abs(*value) == 90))
         throw UsageError{option + ": not a " + what + ": " + text};
     return *value;
+}
+
+// --node mean (the default) or --node true.
+almanac::NodeKind node(const Options& options) {
+    if (!options.has("--node")) return almanac::NodeKind::Mean;
+    const std::string& text = options.values.at("--node");
+    if (auto kind = almanac::parseNodeKind(text)) return *kind;
+    throw UsageError{"--node: not mean or true: " + text};
 }
 
 struct Range {
@@ -59,8 +90,8 @@ Range range(const Options& options) {
 // The ephemeris lacks a moment of the range: a date the command cannot serve.
 UsageError outsideEphemeris(const almanac::SkyError& e) {
     return UsageError{std::string("no positions for these dates: the ephemeris reaches from the "
-                                  "year 1 to about 3000 unless further data files are "
-                                  "installed (") +
+                                  "year 1 to about 5400 with the standard data files, to about "
+                                  "3000 without them (") +
                       e.what() + ")"};
 }
 
@@ -93,6 +124,9 @@ int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err
         almanac::writeDailyPositions(request, [&](std::string_view line) { writeLine(out, line); });
     } catch (const almanac::SkyError& e) {
         throw outsideEphemeris(e);
+    } catch (const almanac::RepeatedDates& e) {
+        throw UsageError{std::string("--to: ") + e.what() +
+                         " Run zeva-batch ephemeris once for each."};
     }
     noteFallback(err);
     return 0;
@@ -107,7 +141,7 @@ int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 
 int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
-        parseOptions(argc, argv, {"--from", "--to", "--zone", "--bodies"}, {});
+        parseOptions(argc, argv, {"--from", "--to", "--zone", "--bodies", "--node"}, {});
     const Range r = range(options);
     const almanac::EventRequest request{r.from, r.to, zone(options, false)};
     std::vector<almanac::Body> bodies = almanac::defaultAspectBodies();
@@ -119,15 +153,19 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
                              "Saturn, Uranus, Neptune, Pluto, Node: " + list};
         bodies = *parsed;
     }
+    bodies = almanac::withNode(bodies, node(options));
     return printComputed(out, err,
                          [&](const auto& emit) { almanac::writeAspects(request, bodies, emit); });
 }
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(
-        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon"}, {});
+        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon", "--node"}, {});
     almanac::ChartRequest request;
     request.name = options.required("--name");
+    // The name is the chart's first line, by which the user knows it: a name is required.
+    if (request.name.find_first_not_of(" \t") == std::string::npos)
+        throw UsageError{"--name: the chart needs a name (one line of text, not empty)"};
     for (unsigned char c : request.name)
         if (c < 0x20 || c == 0x7f)
             throw UsageError{"--name: one line of text without control characters"};
@@ -140,6 +178,7 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
                                "positive)");
     request.longitude = degrees(options, "--lon", 180,
                                 "longitude in decimal degrees from -180 to 180 (east positive)");
+    request.node = node(options);
     return printComputed(out, err, [&](const auto& emit) {
         for (std::string_view line : almanac::chartFile(request)) emit(line);
     });

@@ -4,11 +4,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFocusFrame>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -69,14 +71,14 @@ TMDIChild::TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform&
 }
 
 TMDIChild::~TMDIChild() {
-    // The menus live outside the widget tree while they are merged into the frame's menu bar.
+    // The menus live outside the widget tree while they are merged into the frame's menu bar;
+    // the context menu is the window's child and goes with it.
     delete File1;
     delete Edit1;
     delete Hitsby1;
     delete Ephemeris2;
     delete Tree1;
     delete Display1;
-    delete PopupMenu1;
 }
 
 QFont TMDIChild::padFont() { return ui::fixedPitchFont(13); }
@@ -205,6 +207,11 @@ void TMDIChild::buildControls() {
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
     ScrollBar1->setValue(0);
+    // Reached with Tab and moved with the arrow keys (a step of a degree) and Page Up/Down.
+    ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+    ScrollBar1->installEventFilter(this);
+    ScrollBarFocus = new QFocusFrame(Panel3);
+    ScrollBarFocus->hide();
     Label5 = new QLabel(QStringLiteral("Total Points"), Panel3);
     Edit2 = new QLineEdit(Panel3);
     Edit2->setReadOnly(true);
@@ -222,7 +229,10 @@ void TMDIChild::buildControls() {
         *box = new QComboBox(Panel3);
         (*box)->setEditable(true);
         (*box)->addItems(factors);
-        // Typed text is the box's text only; it is not added to the items.
+        // The text is the factor as typed, compared exactly: no completer, which would fill in
+        // a name not typed and, on Return, Tab or a click elsewhere, turn "sun" into the item
+        // "Sun"; and typed text is not added to the items.
+        (*box)->setCompleter(nullptr);
         (*box)->setInsertPolicy(QComboBox::NoInsert);
         (*box)->setMinimumWidth((*box)->fontMetrics().horizontalAdvance(QStringLiteral("Midheaven")) + 36);
     }
@@ -286,7 +296,9 @@ void TMDIChild::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(false);
+    // Tab moves on to the next control, as everywhere else in the window, rather than trapping
+    // the user in the pad; tab characters pasted or read in stay as they are.
+    Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QStringLiteral(
         "For a personal midpoint analysis of your chart, ask the makers of ZEVA"));
     QStringList greeting;
@@ -419,6 +431,24 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel3 &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         ControlsScroll->setVisible(event->type() == QEvent::ShowToParent);
+    // The style draws no focus on a scroll bar: a frame round it shows where Tab has come to.
+    if (watched == ScrollBar1 &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        ScrollBarFocus->setWidget(event->type() == QEvent::FocusIn ? ScrollBar1 : nullptr);
+        ScrollBarFocus->setVisible(event->type() == QEvent::FocusIn);
+    }
+    // The arrow keys move the zodiac's bar as they point: Right a degree on, Left a degree back.
+    // A horizontal QScrollBar turns them the other way round, as it does for a vertical one.
+    if (watched == ScrollBar1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Right || key->key() == Qt::Key_Left)) {
+            ScrollBar1->triggerAction(key->key() == Qt::Key_Right
+                                          ? QAbstractSlider::SliderSingleStepAdd
+                                          : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -500,6 +530,7 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
     // On a failure the list shows what the model's load leaves, and the dial keeps what it had.
     ListBox2Items->loadFromFile(name);
+    ui::showFromFirstLine(*ListBox2);  // a new file is seen from its first line
     return ListBox2Items->lines();  // the same bytes, shared, not a copy
 }
 
@@ -673,7 +704,9 @@ void TMDIChild::Paste1Click() { Memo1->paste(); }
 void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
 void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
-void TMDIChild::appendPad(const std::string& line) { Memo1->appendPlainText(ui::showText(line)); }
+void TMDIChild::appendPad(const std::string& line) {
+    ui::appendToMemo(*Memo1, ui::showText(line));
+}
 
 void TMDIChild::appendPad(const ui::Lines& lines) { appendPadRange(lines, 0, lines.size()); }
 
@@ -684,7 +717,7 @@ void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::si
     shown.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i) shown.append(ui::showText(lines[i]));
     // One append for the lot: a listing may write many lines at once.
-    Memo1->appendPlainText(shown.join(QChar('\n')));
+    ui::appendToMemo(*Memo1, shown.join(QChar('\n')));
 }
 
 ui::Lines TMDIChild::padLines() const { return ui::memoByteLines(*Memo1); }

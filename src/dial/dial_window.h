@@ -1,7 +1,7 @@
 // The dial window TMDIChild: the midpoint list of one file, the harmonic listing, the dial
-// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels,
-// the pair finder and the commands on daily positions, events and trees are defined in
-// src/hits.
+// controls, the scratch pad and the commands on them. Handlers of the hit commands, panels and
+// the pair finder are defined in src/hits; those of the commands on daily positions, events and
+// trees in src/ephemeris.
 #pragma once
 
 #include <QFont>
@@ -25,6 +25,7 @@ struct DialView;
 
 class QAction;
 class QComboBox;
+class QFocusFrame;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -217,6 +218,7 @@ public:
     QPushButton* Button4 = nullptr;
     QPushButton* Button5 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;
+    QFocusFrame* ScrollBarFocus = nullptr;  // drawn round ScrollBar1 while it has the focus
     QPlainTextEdit* Memo1 = nullptr;
     QScrollArea* ControlsScroll = nullptr;  // holds Panel3
     QSplitter* ColumnSplitter = nullptr;  // between the left and right columns
@@ -283,7 +285,8 @@ private:
     // Reads a midpoint file into the midpoint list and returns its lines for the dial; the
     // list follows the rules of LinesModel::loadFromFile on failure.
     ui::Lines readMidpointFile(const std::string& name);
-    // The hit menus, the ephemeris and tree menus, the panels (defined in src/hits).
+    // The hit menus and the panels (defined in src/hits), the ephemeris and tree menus (in
+    // src/ephemeris).
     void buildHitMenus();
     void buildEphemerisMenus();
     void buildDisplayMenus();

@@ -15,6 +15,7 @@
 #include "almanac/events.h"
 #include "ui/guard.h"
 #include "ui/lines_model.h"
+#include "ui/list_view.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ void TEph::loadInto(ui::LinesModel& list) {
     // Cleared first: the old lines are let go before the new file is read, so that a large
     // file replaces a large file within the memory of one of them.
     list.clear();
+    // A new file is seen from its first line, whatever place the old one was scrolled to.
+    for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
+        if (view->model() == &list) ui::showFromFirstLine(*view);
+    }
     list.loadFromFile(*name);
 }
 

@@ -74,7 +74,8 @@ private:
     void buildMenu();
     void connectHandlers();
     // Asks for a file with OpenDialog1; when one is chosen, the list is cleared and then filled
-    // with its lines (a file that cannot be read leaves the list empty).
+    // with its lines and shown from its first line (a file that cannot be read leaves the list
+    // empty).
     void loadInto(ui::LinesModel& list);
 
     ui::Platform& platform_;

@@ -65,6 +65,18 @@ folder.</li>
 Open); a new dial has no transit chart until then. <b>n.str</b> holds today's strength; the
 keyword files (<tt>Sun.txt</tt> &hellip; <tt>Mid.txt</tt>) feed the keyword window.</li>
 </ul>
+<h3>Charts and ephemeris files computed</h3>
+<p>Dial &gt; New chart... computes a chart from the Swiss Ephemeris for a name, a date
+(YYYY-MM-DD), a local time (HH:MM), the zone's offset from UT (-12:00 to +14:00) and a place.
+A date or time that does not exist is refused by name; the line under the fields shows the
+moment in UT that will be computed. The chart file and its midpoint data file are written
+together: when one cannot be written, neither is. <b>The lunar Node</b> is the mean Node (on
+the Moon's mean orbit, with nutation) unless &ldquo;Lunar node&rdquo; says &ldquo;True
+node&rdquo; (on its osculating orbit); the chart's third line names the one used, as in
+<tt>Place 52.5200 N, 13.4050 E; mean Node</tt>. Dial &gt; Make ephemeris files... writes daily
+positions, new and full moons and aspects for a range of dates, the aspects to the Node chosen
+there; a daily positions file gives its years with two digits and so holds at most 100
+years.</p>
 <p>The data folder of this run is <tt>%1</tt>. It is <tt>~/zeva</tt> unless ZEVA was started
 with <tt>--data-dir DIR</tt>.</p>
 )";

@@ -1,6 +1,6 @@
 // The dial window's hit commands: the transit chart's bodies from the context menu and the
 // "Transit" submenu, all transit planets, the progressed chart and its bodies. The menus also
-// carry the event checks, whose handlers are in dial_ephemeris.cpp.
+// carry the event checks, whose handlers are in src/ephemeris/dial_ephemeris.cpp.
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +18,7 @@ const std::string kSeparator(30, '=');
 
 void TMDIChild::buildHitMenus() {
     PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     struct ContextItem {
         const char* caption;
         void (TMDIChild::*handler)();
@@ -36,8 +37,9 @@ void TMDIChild::buildHitMenus() {
                 QKeySequence(Qt::SHIFT | static_cast<Qt::Key>(key++)));
     }
     Ephemeris1 = addItem(PopupMenu1, QStringLiteral("&Ephemeris"), &TMDIChild::Ephemeris1Click);
-    // Detached from the window so that it shows only where the context menu is asked for.
-    PopupMenu1->setParent(nullptr);
+    // The menu stays the window's child as QMenu made it: a popup, which closes after a choice,
+    // on Escape and on a click outside it. Reparenting a widget resets its window flags, and
+    // the menu would then open as a window of its own that stays.
 
     Hitsby1 = new QMenu(QStringLiteral("&Hits by..."));
     addItem(Hitsby1, QStringLiteral("&All planets"), &TMDIChild::AllPlanets1Click);

@@ -93,6 +93,8 @@ void Tkw::buildControls() {
     Memo1 = new QPlainTextEdit(this);
     Memo1->setFont(QFont(QStringLiteral("Courier New")));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab moves on to the next control rather than typing a tab into the themes.
+    Memo1->setTabChangesFocus(true);
     Label2->setBuddy(Memo1);
 
     auto* grid = new QGridLayout(this);
@@ -191,7 +193,7 @@ void Tkw::Button1Click() {
     const std::string line = keywords::themeLine(keyword(ListBox1, drawn[0]),
                                                  keyword(ListBox2, drawn[1]),
                                                  keyword(ListBox3, drawn[2]));
-    Memo1->appendPlainText(ui::showText(line));
+    ui::appendToMemo(*Memo1, ui::showText(line));
 }
 
 void Tkw::Button2Click() { ui::clearMemo(*Memo1); }

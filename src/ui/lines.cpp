@@ -287,7 +287,18 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 
 }  // namespace
 
-void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const {
+namespace {
+
+// A file written beside its target, to replace it.
+struct Prepared {
+    std::string temp;
+    fs::path target;
+};
+
+// Writes the lines to a temporary file in the target's folder, with the target's permissions;
+// raises "Cannot create file NAME" and leaves nothing behind when it cannot.
+Prepared writeTemporary(const Lines& lines, const std::string& name,
+                        std::string_view lineEnd = "\r\n") {
     fs::path target = name;
     if (name.empty() || !resolveLinks(target)) throw Error(cannotCreateFile(name));
 
@@ -309,7 +320,7 @@ void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const 
     bool ok = true;
     std::string chunk;
     chunk.reserve(1 << 16);
-    for (std::string_view line : *this) {
+    for (std::string_view line : lines) {
         chunk.append(line).append(lineEnd);
         if (chunk.size() >= (1 << 16) - 512) {
             ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
@@ -321,11 +332,112 @@ void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const 
     ok = ok && ::fchmod(file.get(), exists ? (st.st_mode & 07777) : newFileMode()) == 0;
     ok = ok && ::fsync(file.get()) == 0;
     ok = file.close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         throw Error(cannotCreateFile(name));
     }
+    return {std::move(temp), std::move(target)};
+}
+
+}  // namespace
+
+void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const {
+    const Prepared prepared = writeTemporary(*this, name, lineEnd);
+    if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
+        ::unlink(prepared.temp.c_str());
+        throw Error(cannotCreateFile(name));
+    }
+}
+
+// Saving several files as one, and telling whether two names are one file.
+
+namespace {
+
+// Where a name's file finally is, for comparing names; false for a loop of links.
+bool resolvedTarget(const std::string& name, fs::path& target) {
+    target = name;
+    return !name.empty() && resolveLinks(target);
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+    fs::path ta, tb;
+    if (!resolvedTarget(a, ta) || !resolvedTarget(b, tb)) return a == b;
+    struct stat sa {}, sb {};
+    const bool hasA = ::stat(ta.c_str(), &sa) == 0, hasB = ::stat(tb.c_str(), &sb) == 0;
+    if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA != hasB) return false;
+    // Neither is there yet: the same place, with links in the folders followed.
+    std::error_code ea, eb;
+    const fs::path ca = fs::weakly_canonical(fs::absolute(ta, ea), ea);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(tb, eb), eb);
+    if (ea || eb) return ta.lexically_normal() == tb.lexically_normal();
+    return ca == cb;
+}
+
+void saveTogether(const std::vector<FileToSave>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameFile(files[i].name, files[j].name)) throw Error(cannotCreateFile(files[i].name));
+
+    struct Step {
+        Prepared prepared;
+        std::string backup;  // the old file under a second name while the others move in
+        bool placed = false;
+    };
+    std::vector<Step> steps;
+    steps.reserve(files.size());
+    // Leaves every target as it was: what moved in is taken back, the old files are put back.
+    auto undo = [&steps] {
+        for (Step& step : steps) {
+            if (step.placed) {
+                if (!step.backup.empty())
+                    ::rename(step.backup.c_str(), step.prepared.target.c_str());
+                else
+                    ::unlink(step.prepared.target.c_str());
+            } else {
+                ::unlink(step.prepared.temp.c_str());
+                if (!step.backup.empty()) ::unlink(step.backup.c_str());
+            }
+        }
+    };
+
+    // Every file is written before any target changes.
+    for (const FileToSave& file : files) {
+        try {
+            steps.push_back({writeTemporary(*file.lines, file.name), {}, false});
+        } catch (const Error&) {
+            undo();
+            throw;
+        }
+    }
+    // A second name for each old file (a hard link, or a copy where links are not to be had),
+    // so that a later failure can put it back.
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        struct stat st {};
+        if (::stat(step.prepared.target.c_str(), &st) != 0) continue;
+        std::string backup = step.prepared.temp + "o";
+        std::error_code ec;
+        if (::link(step.prepared.target.c_str(), backup.c_str()) != 0 &&
+            !fs::copy_file(step.prepared.target, backup, ec)) {
+            ::unlink(backup.c_str());
+            undo();
+            throw Error(cannotCreateFile(files[i].name));
+        }
+        step.backup = std::move(backup);
+    }
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        Step& step = steps[i];
+        if (::rename(step.prepared.temp.c_str(), step.prepared.target.c_str()) != 0) {
+            undo();
+            throw Error(cannotCreateFile(files[i].name));
+        }
+        step.placed = true;
+    }
+    for (const Step& step : steps)
+        if (!step.backup.empty()) ::unlink(step.backup.c_str());
 }
 
 }  // namespace ui

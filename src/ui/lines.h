@@ -129,6 +129,22 @@ private:
     std::shared_ptr<Store> store_;  // null while empty
 };
 
+// One file of a group saved together.
+struct FileToSave {
+    const Lines* lines;
+    std::string name;
+};
+// Saves several files as one, each as saveToFile does: all of them are written to temporary
+// files first, and only then do they replace their targets; when one cannot be written or
+// put in place, every target is left as it was (those already replaced get their old file
+// back). Two names of one file are refused. Failure raises "Cannot create file NAME" for the
+// first that failed.
+void saveTogether(const std::vector<FileToSave>& files);
+// Whether two names stand for one file: symbolic links are followed as a save follows them,
+// then the file's device and inode decide where it exists (so hard links are one file too),
+// and the place with the folders' links followed where it does not yet.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Characters a to b (1-based, inclusive) of a line; those that exist, possibly none.
 std::string_view chars(std::string_view line, std::size_t a, std::size_t b);
 // Whether character n (1-based) of the line is c; false past the end.

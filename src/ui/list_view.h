@@ -7,6 +7,9 @@
 
 namespace ui {
 
+// Scrolls a list to its first line and its left edge: where a newly loaded file is seen from.
+void showFromFirstLine(QAbstractItemView& view);
+
 class ListView : public QListView {
 public:
     using QListView::QListView;

@@ -1,6 +1,7 @@
 #include "ui/memo.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -43,6 +44,13 @@ void replaceMemo(QPlainTextEdit& memo, const QString& text) {
     if (!text.isEmpty()) cursor.insertText(text);
     cursor.endEditBlock();
     memo.setTextCursor(cursor);
+}
+
+void appendToMemo(QPlainTextEdit& memo, const QString& text) {
+    memo.appendPlainText(text);
+    // The new lines start at the left edge; the view goes to them, the caret stays.
+    memo.horizontalScrollBar()->setValue(memo.horizontalScrollBar()->minimum());
+    memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
 }
 
 void startMemo(QPlainTextEdit& memo, const QString& text) {

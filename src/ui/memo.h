@@ -25,6 +25,9 @@ bool saveMemoAs(Platform& platform, QPlainTextEdit& memo, const FileDialog& dial
 // Replaces the whole text in one edit that Ctrl+Z undoes; lines joined by line ends.
 void replaceMemo(QPlainTextEdit& memo, const QString& text);
 inline void clearMemo(QPlainTextEdit& memo) { replaceMemo(memo, QString()); }
+// Appends text (lines joined by line ends) in one edit and scrolls the memo to its end, so that
+// what a command wrote shows whatever place the memo was scrolled to.
+void appendToMemo(QPlainTextEdit& memo, const QString& text);
 // Sets the text a memo starts with: not an edit, nothing to undo, nothing to save.
 void startMemo(QPlainTextEdit& memo, const QString& text);
 // Whether the memo holds changes since it was started or last saved.

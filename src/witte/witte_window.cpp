@@ -287,7 +287,8 @@ void TWitte::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(false);
+    // Tab moves on to the next control; tab characters pasted or read in stay as they are.
+    Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QString::fromLatin1(kPanelHint));
     root->addWidget(Memo1, 1);
 }
@@ -324,7 +325,7 @@ ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
     // One edit for the lot, which Ctrl+Z takes back whole.
-    Memo1->appendPlainText(shownLines(lines));
+    ui::appendToMemo(*Memo1, shownLines(lines));
 }
 
 // ---------------------------------------------------------------- loading

@@ -68,7 +68,10 @@ TEST(Calendar, ParsesTheCommandTexts) {
     EXPECT_EQ(-(5 * 60 + 30), parseZone("-05:30"));
     EXPECT_EQ(14 * 60, parseZone("+14:00"));
     EXPECT_EQ(0, parseZone("-00:00"));
-    for (const char* bad : {"01:00", "+1:00", "+01", "+14:01", "-15:00", "+01:60", "UTC", ""})
+    // The world's zones run from 12 hours west of UT to 14 hours east.
+    EXPECT_EQ(-12 * 60, parseZone("-12:00"));
+    for (const char* bad : {"01:00", "+1:00", "+01", "+14:01", "-12:01", "-13:00", "-14:00",
+                            "-15:00", "+01:60", "UTC", ""})
         EXPECT_EQ(std::nullopt, parseZone(bad)) << bad;
 
     EXPECT_EQ("+01:00", zoneText(60));

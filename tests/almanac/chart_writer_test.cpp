@@ -42,7 +42,7 @@ TEST(ChartWriter, ReadsBackByTheChartFileRules) {
     ASSERT_EQ(14u, chart.size());
     EXPECT_EQ("Mary", chart[0]);
     EXPECT_EQ("7 May 1982, 11:17 at -04:00 (1982-05-07 15:17 UT)", chart[1]);
-    EXPECT_EQ("Place 42.6167 N, 75.3333 W", chart[2]);
+    EXPECT_EQ("Place 42.6167 N, 75.3333 W; mean Node", chart[2]);
     const double jd = julianDay(r.date, r.minuteOfDay, r.zoneMinutes);
     for (int p = 1; p <= 11; ++p) {
         const std::string_view line = dial::bodyLine(chart, p);
@@ -64,6 +64,27 @@ TEST(ChartWriter, ReadsBackByTheChartFileRules) {
     int midpoints = 0;
     for (std::string_view line : mxf) midpoints += dial::isMidpointLine(line);
     EXPECT_EQ(78, midpoints);
+}
+
+// The true Node, when asked for, stands in the Node's line and the third line says so; the
+// other bodies are the same.
+TEST(ChartWriter, TheTrueNodeWhenAskedFor) {
+    ChartRequest r = published();
+    const dial::TTransit mean = chartFile(r);
+    r.node = NodeKind::True;
+    const dial::TTransit truly = chartFile(r);
+    EXPECT_EQ("Place 42.6167 N, 75.3333 W; true Node", truly[2]);
+    for (int p = 1; p <= 10; ++p) EXPECT_EQ(dial::bodyLine(mean, p), dial::bodyLine(truly, p));
+    const double jd = julianDay(r.date, r.minuteOfDay, r.zoneMinutes);
+    EXPECT_NEAR(0, std::remainder(dial::bodyPosition(truly, 11) - longitude(Body::TrueNode, jd), 360.0),
+                0.5 / 60 + 1e-9);
+    EXPECT_NEAR(0, std::remainder(dial::bodyPosition(mean, 11) - longitude(Body::Node, jd), 360.0),
+                0.5 / 60 + 1e-9);
+    // The two differ by up to about a degree and a half, never by nothing at this moment.
+    const double apart = std::abs(std::remainder(
+        longitude(Body::TrueNode, jd) - longitude(Body::Node, jd), 360.0));
+    EXPECT_GT(apart, 1.0 / 60);
+    EXPECT_LT(apart, 2.0);
 }
 
 TEST(ChartWriter, SouthAndWestAndRefusedPlaces) {

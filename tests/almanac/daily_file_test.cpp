@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,9 +118,57 @@ TEST(DailyFile, ReportsProgressAndStopsWhenCancelled) {
 
 TEST(DailyFile, RefusesBeforeTheFirstLineWhenTheEphemerisEnds) {
     int emitted = 0;
-    EXPECT_THROW(writeDailyPositions({{2990, 1, 1}, {3500, 1, 1}, 0, 0},
+    // The standard data files reach to the year 5400.
+    EXPECT_THROW(writeDailyPositions({{5350, 1, 1}, {5440, 1, 1}, 0, 0},
                                      [&](std::string_view) { ++emitted; }),
                  SkyError);
+    EXPECT_EQ(0, emitted);
+}
+
+// Two-digit years: a file holds a hundred years at most, its last day the one before the first
+// date that would come again; a 29 February whose year a hundred on has none starts from the
+// day after it.
+TEST(DailyFile, AHundredYearsAtMostSoThatNoDateRepeats) {
+    const struct {
+        Date from;
+        std::optional<Date> last;
+    } cases[] = {
+        {{1950, 1, 1}, Date{2049, 12, 31}},
+        {{1999, 7, 15}, Date{2099, 7, 14}},
+        {{1904, 2, 29}, Date{2004, 2, 28}},   // 2004-02-29 repeats " 2/29/04"
+        {{2000, 2, 29}, Date{2100, 2, 28}},   // 2100 has no 29 February; 2100-03-01 repeats
+        {{2000, 3, 1}, Date{2100, 2, 28}},
+        {{9899, 12, 31}, Date{9999, 12, 30}},
+        {{9900, 1, 1}, std::nullopt},         // no day up to 9999 repeats one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.last, lastDayOfOneFile(c.from)) << isoDate(c.from);
+        if (!c.last) continue;
+        // No two days of the longest range share a date; one day more does.
+        EXPECT_FALSE(repeatedDatesProblem(c.from, *c.last)) << isoDate(c.from);
+        const Date after = dateOfDay(dayNumber(*c.last) + 1);
+        EXPECT_TRUE(repeatedDatesProblem(c.from, after)) << isoDate(c.from);
+        bool seen = false;
+        for (long long d = dayNumber(c.from); d <= dayNumber(*c.last); d += 1)
+            seen = seen || shortDate(dateOfDay(d)) == shortDate(after);
+        EXPECT_TRUE(seen) << isoDate(c.from);
+    }
+
+    EXPECT_EQ("One daily positions file holds at most 100 years, since its dates give the year "
+              "with two digits: from 1900-01-01 its last day is 1999-12-31, as 2000-01-01 would "
+              "repeat the date \" 1/ 1/00\". Please make one file for each 100 years: 1900-01-01 "
+              "to 1999-12-31, 2000-01-01 to 2099-12-31 and 2100-01-01 to 2150-06-30.",
+              repeatedDatesProblem({1900, 1, 1}, {2150, 6, 30}));
+    EXPECT_EQ("One daily positions file holds at most 100 years, since its dates give the year "
+              "with two digits: from 1800-01-01 its last day is 1899-12-31, as 1900-01-01 would "
+              "repeat the date \" 1/ 1/00\". Please make one file for each 100 years: 1800-01-01 "
+              "to 1899-12-31, 1900-01-01 to 1999-12-31 and so on, up to 2399-12-31.",
+              repeatedDatesProblem({1800, 1, 1}, {2399, 12, 31}));
+
+    int emitted = 0;
+    EXPECT_THROW(writeDailyPositions({{1950, 1, 1}, {2050, 1, 1}, 0, 0},
+                                     [&](std::string_view) { ++emitted; }),
+                 RepeatedDates);
     EXPECT_EQ(0, emitted);
 }
 

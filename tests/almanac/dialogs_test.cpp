@@ -1,17 +1,23 @@
 // The two almanac dialogs through their widgets: what their fields accept, the files they write
 // as the program's readers read them back, the names they ask for, the remembered values, and
 // a cancelled run that leaves no file behind.
+#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimeEdit>
-#include <QFile>
+#include <QTest>
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 #include "almanac/daily_file.h"
 #include "almanac/dialog_fields.h"
@@ -41,7 +47,12 @@ TEST(DialogFields, ZonesLatitudesAndLongitudes) {
         {"+0530", 330},
         {"0", 0},
         {" +14:00 ", 840},
+        {"-12:00", -720},
+        {"-12", -720},
         {"+14:01", std::nullopt},
+        {"-12:01", std::nullopt},
+        {"-13", std::nullopt},
+        {"-14:00", std::nullopt},
         {"+15", std::nullopt},
         {"+1:60", std::nullopt},
         {"+1:5", std::nullopt},
@@ -105,6 +116,14 @@ TEST(DialogFields, TheValidatorRefusesOnlyWhatCanNeverBecomeValid) {
         {almanac::FieldValidator::latitude(&owner), "52E", QValidator::Invalid},
         {almanac::FieldValidator::longitude(&owner), "13E2", QValidator::Acceptable},
         {almanac::FieldValidator::longitude(&owner), "13N", QValidator::Invalid},
+        // A date or time that does not exist is kept as typed, for the dialog to refuse.
+        {almanac::FieldValidator::date(&owner), "2025-02-28", QValidator::Acceptable},
+        {almanac::FieldValidator::date(&owner), "2025-02-31", QValidator::Intermediate},
+        {almanac::FieldValidator::date(&owner), "2025-02-3", QValidator::Intermediate},
+        {almanac::FieldValidator::date(&owner), "2025/02/03", QValidator::Invalid},
+        {almanac::FieldValidator::clock(&owner), "12:59", QValidator::Acceptable},
+        {almanac::FieldValidator::clock(&owner), "12:61", QValidator::Intermediate},
+        {almanac::FieldValidator::clock(&owner), "12.30", QValidator::Invalid},
     };
     for (const auto& c : cases) {
         QString text = c.text;
@@ -128,14 +147,46 @@ protected:
         WindowTest::TearDown();
     }
 
+    // Replaces a field's text as the user does: select all, then type (or delete).
+    static void retype(QLineEdit* edit, const QString& text) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+
     static void fill(NewChartDialog& d, const QString& name, const QString& zone,
-                     const QString& latitude, const QString& longitude) {
-        d.NameEdit->setText(name);
-        d.DateEdit->setDate(QDate(2000, 1, 1));
-        d.TimeEdit->setTime(QTime(12, 0));
-        d.ZoneEdit->setText(zone);
-        d.LatitudeEdit->setText(latitude);
-        d.LongitudeEdit->setText(longitude);
+                     const QString& latitude, const QString& longitude,
+                     const QString& date = QStringLiteral("2000-01-01"),
+                     const QString& time = QStringLiteral("12:00")) {
+        retype(d.NameEdit, name);
+        retype(d.DateEdit->lineEdit(), date);
+        retype(d.TimeEdit, time);
+        retype(d.ZoneEdit, zone);
+        retype(d.LatitudeEdit, latitude);
+        retype(d.LongitudeEdit, longitude);
+    }
+
+    static void fill(MakeFilesDialog& d, const QString& from, const QString& to,
+                     const QString& time = QStringLiteral("00:00"),
+                     const QString& zone = QStringLiteral("+00:00")) {
+        retype(d.FromEdit->lineEdit(), from);
+        retype(d.ToEdit->lineEdit(), to);
+        retype(d.TimeEdit, time);
+        retype(d.ZoneEdit, zone);
+    }
+
+    // OK as the user presses it: Return in a field, which the dialog's default button takes.
+    static void pressReturn(QWidget* field) { QTest::keyClick(field, Qt::Key_Return); }
+
+    // The temporary files of saves left in the test's folder.
+    std::vector<std::string> leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path("")))
+            if (entry.path().filename().string().rfind(".zeva-", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
     }
 
     static bool exists(const std::string& name) {
@@ -163,8 +214,11 @@ TEST_F(DialogTest, NewChartNamesTheWrongField) {
         {"", "+00:00", "51.5", "0", "Please give the chart a name: one line of text."},
         {"   ", "+00:00", "51.5", "0", "Please give the chart a name: one line of text."},
         {"A", "+15:00", "51.5", "0",
-         "The zone \"+15:00\" is not an offset from UT such as +01:00 or -05:30 (at most 14 "
-         "hours)."},
+         "The zone \"+15:00\" is not an offset from UT from -12:00 to +14:00, such as +01:00 or "
+         "-05:30."},
+        {"A", "-12:30", "51.5", "0",
+         "The zone \"-12:30\" is not an offset from UT from -12:00 to +14:00, such as +01:00 or "
+         "-05:30."},
         {"A", "+00:00", "90", "0",
          "The latitude \"90\" is not one above 90 S and below 90 N, such as 52.52, 52N31 or "
          "-33.87."},
@@ -219,8 +273,8 @@ TEST_F(DialogTest, NewChartWritesTheChartAndItsMidpointsAndRemembersTheFields) {
     EXPECT_TRUE(QDir(QString::fromStdString(path("settings"))).exists());
     NewChartDialog again(platform_);
     EXPECT_EQ(QStringLiteral("Greenwich noon"), again.NameEdit->text());
-    EXPECT_EQ(QDate(2000, 1, 1), again.DateEdit->date());
-    EXPECT_EQ(QTime(12, 0), again.TimeEdit->time());
+    EXPECT_EQ(QStringLiteral("2000-01-01"), again.DateEdit->lineEdit()->text());
+    EXPECT_EQ(QStringLiteral("12:00"), again.TimeEdit->text());
     EXPECT_EQ(QStringLiteral("+1"), again.ZoneEdit->text());
     EXPECT_EQ(QStringLiteral("51N28.6"), again.LatitudeEdit->text());
     EXPECT_EQ(QStringLiteral("0.0005 W"), again.LongitudeEdit->text());
@@ -251,24 +305,35 @@ TEST_F(DialogTest, NewChartWritesNothingUntilBothNamesAreGood) {
 
 TEST_F(DialogTest, MakeFilesNamesTheWrongField) {
     const struct {
-        QDate from, to;
-        const char* zone;
+        const char *from, *to, *time, *zone;
         bool daily, lunations, aspects;
         const char* message;
     } cases[] = {
-        {QDate(2000, 1, 2), QDate(2000, 1, 1), "+00:00", true, true, true,
+        {"2000-01-02", "2000-01-01", "00:00", "+00:00", true, true, true,
          "The last day (To) is before the first (From)."},
-        {QDate(2000, 1, 1), QDate(2000, 1, 1), "-14:30", true, false, false,
-         "The zone \"-14:30\" is not an offset from UT such as +01:00 or -05:30 (at most 14 "
-         "hours)."},
-        {QDate(2000, 1, 1), QDate(2000, 12, 31), "+00:00", false, false, false,
+        {"2000-01-01", "2000-01-01", "00:00", "-14:30", true, false, false,
+         "The zone \"-14:30\" is not an offset from UT from -12:00 to +14:00, such as +01:00 or "
+         "-05:30."},
+        {"2000-01-01", "2000-12-31", "00:00", "+00:00", false, false, false,
          "Please choose at least one file to make."},
+        {"2025-02-31", "2025-03-31", "00:00", "+00:00", true, true, true,
+         "The first day (From) \"2025-02-31\" does not exist: February 2025 has 28 days."},
+        {"2024-01-01", "2024-02-30", "00:00", "+00:00", true, true, true,
+         "The last day (To) \"2024-02-30\" does not exist: February 2024 has 29 days."},
+        {"2024-01-01", "2024-1-30", "00:00", "+00:00", true, true, true,
+         "The last day (To) \"2024-1-30\" is not written as YYYY-MM-DD, such as 2025-03-20."},
+        {"2024-01-01", "2024-01-30", "12:61", "+00:00", true, true, true,
+         "The time of day \"12:61\" does not exist: the minutes run from 00 to 59."},
+        // One daily file holds at most a hundred years; the event files have four-digit years.
+        {"1950-01-01", "2050-01-01", "00:00", "+00:00", true, false, false,
+         "One daily positions file holds at most 100 years, since its dates give the year with "
+         "two digits: from 1950-01-01 its last day is 2049-12-31, as 2050-01-01 would repeat "
+         "the date \" 1/ 1/50\". Please make one file for each 100 years: 1950-01-01 to "
+         "2049-12-31 and 2050-01-01."},
     };
     for (const auto& c : cases) {
         MakeFilesDialog dialog(platform_);
-        dialog.FromEdit->setDate(c.from);
-        dialog.ToEdit->setDate(c.to);
-        dialog.ZoneEdit->setText(c.zone);
+        fill(dialog, c.from, c.to, c.time, c.zone);
         dialog.DailyBox->setChecked(c.daily);
         dialog.LunationsBox->setChecked(c.lunations);
         dialog.AspectsBox->setChecked(c.aspects);
@@ -277,6 +342,10 @@ TEST_F(DialogTest, MakeFilesNamesTheWrongField) {
         EXPECT_EQ(std::vector<std::string>{c.message}, platform_.messages);
         EXPECT_TRUE(platform_.saveAsked.empty());
         EXPECT_FALSE(dialog.running());
+        // What was typed stays, for the user to mend.
+        EXPECT_EQ(QString::fromLatin1(c.from), dialog.FromEdit->lineEdit()->text());
+        EXPECT_EQ(QString::fromLatin1(c.to), dialog.ToEdit->lineEdit()->text());
+        EXPECT_EQ(QString::fromLatin1(c.time), dialog.TimeEdit->text());
     }
 }
 
@@ -285,10 +354,7 @@ TEST_F(DialogTest, MakeFilesNamesTheWrongField) {
 // aspects have one while its ingresses and stations have none.
 TEST_F(DialogTest, MakeFilesWritesWhatTheReadersRead) {
     MakeFilesDialog dialog(platform_);
-    dialog.FromEdit->setDate(QDate(1999, 1, 1));
-    dialog.ToEdit->setDate(QDate(1999, 3, 31));
-    dialog.TimeEdit->setTime(QTime(12, 0));
-    dialog.ZoneEdit->setText(QStringLiteral("+01:00"));
+    fill(dialog, "1999-01-01", "1999-03-31", "12:00", "+01:00");
     platform_.saveAnswers = {path("daily.txt"), path("nfm1999.txt"), path("e1999.txt")};
     dialog.OkClick();
     EXPECT_TRUE(dialog.running());
@@ -328,8 +394,17 @@ TEST_F(DialogTest, MakeFilesWritesWhatTheReadersRead) {
         EXPECT_EQ(aspect, ephemeris::EventPlanet(line) != 0) << line;
     }
 
+    // The summary of what was written.
+    EXPECT_EQ(std::vector<std::string>{"Written, for 1999-01-01 to 1999-03-31:\n"
+                                       "Daily positions: " + path("daily.txt") + ", 91 lines\n"
+                                       "New and full moons: " + path("nfm1999.txt") + ", " +
+                                       std::to_string(moons.size()) + " lines\n"
+                                       "Aspects: " + path("e1999.txt") + ", " +
+                                       std::to_string(aspects.size()) + " lines"},
+              platform_.messages);
+
     MakeFilesDialog again(platform_);
-    EXPECT_EQ(QDate(1999, 3, 31), again.ToEdit->date());
+    EXPECT_EQ(QStringLiteral("1999-03-31"), again.ToEdit->lineEdit()->text());
     EXPECT_EQ(QStringLiteral("+01:00"), again.ZoneEdit->text());
 }
 
@@ -339,8 +414,7 @@ TEST_F(DialogTest, MakeFilesLeavesNoFileWhenStopped) {
     write("e-old.txt", "old aspects\r\n");
     {
         MakeFilesDialog dialog(platform_);
-        dialog.FromEdit->setDate(QDate(1800, 1, 1));
-        dialog.ToEdit->setDate(QDate(2399, 12, 31));
+        fill(dialog, "1800-01-01", "1899-12-31");
         platform_.saveAnswers = {path("daily-new.txt"), path("nfm-new.txt"), path("e-old.txt")};
         dialog.OkClick();
         ASSERT_TRUE(dialog.running());
@@ -352,8 +426,7 @@ TEST_F(DialogTest, MakeFilesLeavesNoFileWhenStopped) {
     }
     {
         MakeFilesDialog dialog(platform_);
-        dialog.FromEdit->setDate(QDate(9990, 1, 1));
-        dialog.ToEdit->setDate(QDate(9999, 12, 31));
+        fill(dialog, "9990-01-01", "9999-12-31");
         platform_.saveAnswers = {path("daily-new.txt"), path("nfm-new.txt"), path("e-old.txt")};
         dialog.OkClick();
         waitUntilStopped(dialog);
@@ -408,6 +481,314 @@ TEST_F(DialogTest, MakeFilesIgnoresEphemerisFilesInTheCurrentDirectory) {
     }
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_TRUE(platform_.errors.empty());
+}
+
+// A date or time that does not exist is refused by name as typed, whole: nothing is asked or
+// written, and the field keeps what the user typed.
+TEST_F(DialogTest, NewChartRefusesADateOrTimeThatDoesNotExist) {
+    const struct {
+        const char *date, *time, *message;
+    } cases[] = {
+        {"2025-02-31", "12:00", "The date \"2025-02-31\" does not exist: February 2025 has 28 days."},
+        {"2024-02-30", "12:00", "The date \"2024-02-30\" does not exist: February 2024 has 29 days."},
+        {"2025-04-31", "12:00", "The date \"2025-04-31\" does not exist: April 2025 has 30 days."},
+        {"2025-13-01", "12:00", "The date \"2025-13-01\" does not exist: the months run from 01 to 12."},
+        {"2025-00-10", "12:00", "The date \"2025-00-10\" does not exist: the months run from 01 to 12."},
+        {"0000-01-01", "12:00", "The date \"0000-01-01\" does not exist: the years run from 0001 to 9999."},
+        {"2025-2-3", "12:00", "The date \"2025-2-3\" is not written as YYYY-MM-DD, such as 2025-03-20."},
+        {"", "12:00", "The date \"\" is not written as YYYY-MM-DD, such as 2025-03-20."},
+        {"2025-02-28", "12:61", "The time \"12:61\" does not exist: the minutes run from 00 to 59."},
+        {"2025-02-28", "24:00", "The time \"24:00\" does not exist: the hours run from 00 to 23."},
+        {"2025-02-28", "12", "The time \"12\" is not written as HH:MM, such as 06:30."},
+    };
+    for (const auto& c : cases) {
+        NewChartDialog dialog(platform_);
+        dialog.show();
+        fill(dialog, "A", "+00:00", "10", "10", c.date, c.time);
+        platform_.messages.clear();
+        pressReturn(dialog.TimeEdit);
+        EXPECT_EQ(std::vector<std::string>{c.message}, platform_.messages) << c.date << " " << c.time;
+        EXPECT_TRUE(platform_.saveAsked.empty());
+        EXPECT_EQ(QDialog::Rejected, dialog.result());
+        EXPECT_EQ(QString::fromLatin1(c.date), dialog.DateEdit->lineEdit()->text());
+        EXPECT_EQ(QString::fromLatin1(c.time), dialog.TimeEdit->text());
+        EXPECT_TRUE(dialog.UtLabel->text().startsWith(QStringLiteral("Computed for: not yet known")))
+            << dialog.UtLabel->text().toStdString();
+    }
+}
+
+// Select-all and typing replace the whole date; before OK the dialog shows the moment in UT
+// that the chart is then written for.
+TEST_F(DialogTest, NewChartShowsTheMomentInUtAndWritesItsChart) {
+    NewChartDialog dialog(platform_);
+    dialog.show();
+    fill(dialog, "Midnight", "+01:00", "52.52", "13.405", "2000-01-01", "12:00");
+    EXPECT_EQ(QStringLiteral("Computed for 2000-01-01 11:00 UT (local time 12:00, zone +01:00)"),
+              dialog.UtLabel->text());
+    retype(dialog.DateEdit->lineEdit(), QStringLiteral("1987-06-15"));
+    retype(dialog.TimeEdit, QStringLiteral("00:30"));
+    EXPECT_EQ(QStringLiteral("1987-06-15"), dialog.DateEdit->lineEdit()->text());
+    EXPECT_EQ(QStringLiteral("Computed for 1987-06-14 23:30 UT (local time 1987-06-15 00:30, "
+                             "zone +01:00)"),
+              dialog.UtLabel->text());
+    retype(dialog.ZoneEdit, QStringLiteral("-05:30"));
+    EXPECT_EQ(QStringLiteral("Computed for 1987-06-15 06:00 UT (local time 00:30, zone -05:30)"),
+              dialog.UtLabel->text());
+    retype(dialog.ZoneEdit, QStringLiteral("+01:00"));
+
+    platform_.saveAnswers = {path("m.chf"), path("m.mxf")};
+    pressReturn(dialog.LongitudeEdit);
+    ASSERT_EQ(QDialog::Accepted, dialog.result()) << ::testing::PrintToString(platform_.messages);
+    ui::Lines chart;
+    chart.loadFromFile(path("m.chf"));
+    EXPECT_EQ("15 June 1987, 00:30 at +01:00 (1987-06-14 23:30 UT)", chart[1]);
+    EXPECT_EQ("Place 52.5200 N, 13.4050 E; mean Node", chart[2]);
+}
+
+// When the midpoint file cannot be written, the chart already under the chosen name stays,
+// and so does the one under the midpoint name; no temporary file is left.
+TEST_F(DialogTest, NewChartWritesBothFilesOrNeither) {
+    write("natal.chf", "the chart the user had\r\n");
+    QDir(QString::fromStdString(path(""))).mkdir(QStringLiteral("natal.mxf"));  // cannot be written
+    {
+        NewChartDialog dialog(platform_);
+        dialog.show();
+        fill(dialog, "New", "+00:00", "10", "10");
+        platform_.saveAnswers = {path("natal.chf"), path("natal.mxf")};
+        pressReturn(dialog.NameEdit);
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(1u, platform_.errors.size());
+        EXPECT_EQ("Cannot create file " + path("natal.mxf") +
+                      "\n\nNeither file was written; the files already under these names are as "
+                      "they were.",
+                  platform_.errors[0]);
+    }
+    ui::Lines kept;
+    kept.loadFromFile(path("natal.chf"));
+    EXPECT_EQ(ui::Lines{"the chart the user had"}, kept);
+    EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+
+    // The other way round: the chart cannot be written, an old midpoint file stays.
+    write("other.mxf", "old midpoints\r\n");
+    QDir(QString::fromStdString(path(""))).mkdir(QStringLiteral("other.chf"));
+    NewChartDialog dialog(platform_);
+    fill(dialog, "New", "+00:00", "10", "10");
+    platform_.saveAnswers = {path("other.chf"), path("other.mxf")};
+    EXPECT_THROW(dialog.OkClick(), ui::Error);
+    kept.loadFromFile(path("other.mxf"));
+    EXPECT_EQ(ui::Lines{"old midpoints"}, kept);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// The two names are compared as files: a link from one to the other, or a second hard link,
+// is one file, and the dialog refuses it before anything is written.
+TEST_F(DialogTest, NewChartRefusesTwoNamesOfOneFile) {
+    write("natal.chf", "the chart the user had\r\n");
+    ASSERT_EQ(0, ::symlink("natal.chf", path("natal.mxf").c_str()));
+    ASSERT_EQ(0, ::link(path("natal.chf").c_str(), path("hard.mxf").c_str()));
+    ASSERT_EQ(0, ::symlink("new.chf", path("new.mxf").c_str()));  // to a chart not yet there
+    ASSERT_EQ(0, ::symlink(".", path("here").c_str()));           // a folder by another name
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {path("natal.chf"), path("natal.mxf")},
+        {path("natal.mxf"), path("natal.chf")},
+        {path("natal.chf"), path("hard.mxf")},
+        {path("new.chf"), path("new.mxf")},
+        {path("new.chf"), path("here/new.chf")},
+    };
+    for (const auto& [chart, midpoints] : pairs) {
+        NewChartDialog dialog(platform_);
+        dialog.show();
+        fill(dialog, "A", "+00:00", "10", "10");
+        platform_.messages.clear();
+        platform_.saveAnswers = {chart, midpoints};
+        pressReturn(dialog.NameEdit);
+        EXPECT_EQ(std::vector<std::string>{"The chart and its midpoint data must go to two "
+                                           "different files."},
+                  platform_.messages)
+            << chart << " " << midpoints;
+        EXPECT_NE(QDialog::Accepted, dialog.result());
+    }
+    ui::Lines kept;
+    kept.loadFromFile(path("natal.chf"));
+    EXPECT_EQ(ui::Lines{"the chart the user had"}, kept);
+    EXPECT_FALSE(exists(path("new.chf")));
+}
+
+TEST_F(DialogTest, MakeFilesRefusesTwoNamesOfOneFile) {
+    ASSERT_EQ(0, ::symlink("daily.txt", path("e.txt").c_str()));
+    MakeFilesDialog dialog(platform_);
+    dialog.show();
+    fill(dialog, "1999-01-01", "1999-01-31");
+    platform_.saveAnswers = {path("daily.txt"), path("nfm.txt"), path("e.txt")};
+    pressReturn(dialog.ZoneEdit);
+    EXPECT_FALSE(dialog.running());
+    EXPECT_EQ(std::vector<std::string>{"Each file needs a name of its own: " + path("e.txt") +
+                                       " was chosen twice."},
+              platform_.messages);
+    EXPECT_FALSE(exists(path("daily.txt")));
+}
+
+// A file that cannot be written is named, with the files that were written: their lines and
+// their dates; the dialog stays open.
+TEST_F(DialogTest, MakeFilesSaysWhichFilesWereWritten) {
+    QDir(QString::fromStdString(path(""))).mkdir(QStringLiteral("nfm.txt"));
+    MakeFilesDialog dialog(platform_);
+    fill(dialog, "1999-01-01", "1999-01-31");
+    dialog.AspectsBox->setChecked(false);
+    platform_.saveAnswers = {path("daily.txt"), path("nfm.txt")};
+    dialog.OkClick();
+    waitUntilStopped(dialog);
+    EXPECT_NE(QDialog::Accepted, dialog.result());
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(std::vector<std::string>{"Not written:\nNew and full moons: " + path("nfm.txt") +
+                                       " (Cannot create file " + path("nfm.txt") +
+                                       ")\n\nWritten, for 1999-01-01 to 1999-01-31:\n"
+                                       "Daily positions: " + path("daily.txt") + ", 32 lines"},
+              platform_.errors);
+    EXPECT_EQ(QStringLiteral("Not every file was written."), dialog.StatusLabel->text());
+    ui::Lines daily;
+    daily.loadFromFile(path("daily.txt"));
+    EXPECT_EQ(32u, daily.size());
+}
+
+// A hundred years of daily positions are one file; a day more would repeat a date. The event
+// files write four-digit years and take any range.
+TEST_F(DialogTest, MakeFilesTakesAHundredYearsOfDailyPositions) {
+    const struct {
+        const char *from, *to;
+        bool daily;
+        bool asks;
+    } cases[] = {
+        {"1950-01-01", "2049-12-31", true, true},
+        {"1950-01-01", "2050-01-01", true, false},
+        {"2000-03-01", "2100-02-28", true, true},
+        {"2000-03-01", "2100-03-01", true, false},
+        {"1950-01-01", "2250-01-01", false, true},
+    };
+    for (const auto& c : cases) {
+        MakeFilesDialog dialog(platform_);
+        fill(dialog, c.from, c.to);
+        dialog.DailyBox->setChecked(c.daily);
+        platform_.saveAsked.clear();
+        platform_.messages.clear();
+        platform_.saveAnswers = {std::nullopt};
+        dialog.OkClick();
+        EXPECT_EQ(c.asks, !platform_.saveAsked.empty()) << c.from << " " << c.to;
+        EXPECT_EQ(c.asks, platform_.messages.empty()) << c.from << " " << c.to;
+    }
+}
+
+// The Node: mean by default, true when chosen, said in the chart's third line and remembered;
+// the aspect file of Make files takes the same choice.
+TEST_F(DialogTest, TheNodeIsChosenAndRemembered) {
+    ui::Lines mean, truly;
+    for (const bool trueNode : {false, true}) {
+        NewChartDialog dialog(platform_);
+        dialog.show();
+        fill(dialog, "Node", "+00:00", "10", "10");
+        EXPECT_EQ(trueNode ? 1 : 0, dialog.NodeBox->currentIndex());  // remembered from the last
+        if (!trueNode) QTest::keyClick(dialog.NodeBox, Qt::Key_Up);
+        const std::string name = trueNode ? "true" : "mean";
+        platform_.saveAnswers = {path(name + ".chf"), path(name + ".mxf")};
+        pressReturn(dialog.NameEdit);
+        ASSERT_EQ(QDialog::Accepted, dialog.result());
+        (trueNode ? truly : mean).loadFromFile(path(name + ".chf"));
+        // The next dialog offers the true Node: chosen now.
+        if (!trueNode) {
+            NewChartDialog next(platform_);
+            next.show();
+            QTest::keyClick(next.NodeBox, Qt::Key_Down);
+            EXPECT_EQ(QStringLiteral("True node"), next.NodeBox->currentText());
+            fill(next, "Node", "+00:00", "10", "10");
+            platform_.saveAnswers = {path("t.chf"), path("t.mxf")};
+            pressReturn(next.NameEdit);
+            ASSERT_EQ(QDialog::Accepted, next.result());
+        }
+    }
+    EXPECT_EQ("Place 10.0000 N, 10.0000 E; mean Node", mean[2]);
+    EXPECT_EQ("Place 10.0000 N, 10.0000 E; true Node", truly[2]);
+    EXPECT_EQ("Node", ui::chars(truly[13], 1, 4));
+    EXPECT_NE(mean[13], truly[13]);
+    for (int line = 3; line < 13; ++line) EXPECT_EQ(mean[line], truly[line]);
+
+    MakeFilesDialog dialog(platform_);
+    dialog.show();
+    EXPECT_EQ(QStringLiteral("Mean node"), dialog.NodeBox->currentText());
+    QTest::keyClick(dialog.NodeBox, Qt::Key_Down);
+    fill(dialog, "1999-03-01", "1999-03-31");
+    dialog.DailyBox->setChecked(false);
+    dialog.LunationsBox->setChecked(false);
+    platform_.saveAnswers = {path("e-true.txt")};
+    dialog.OkClick();
+    waitUntilStopped(dialog);
+    ASSERT_EQ(QDialog::Accepted, dialog.result());
+    ui::Lines aspects;
+    aspects.loadFromFile(path("e-true.txt"));
+    const almanac::EventRequest request{{1999, 3, 1}, {1999, 3, 31}, 0};
+    EXPECT_EQ(almanac::aspectFile(request, almanac::withNode(almanac::defaultAspectBodies(),
+                                                             almanac::NodeKind::True)),
+              aspects);
+    EXPECT_NE(almanac::aspectFile(request, almanac::defaultAspectBodies()), aspects);
+    MakeFilesDialog again(platform_);
+    EXPECT_EQ(QStringLiteral("True node"), again.NodeBox->currentText());
+}
+
+// At its first size the dialog shows every label whole, every field wide enough for its hint,
+// and fits a 1024x768 screen.
+TEST_F(DialogTest, NewChartShowsItsLabelsAndHintsWhole) {
+    for (const bool filled : {false, true}) {
+        NewChartDialog dialog(platform_);
+        if (filled) fill(dialog, "A", "+00:00", "10", "10");
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(dialog.width(), 1024 - 40);
+        EXPECT_LE(dialog.height(), 768 - 80);
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text().remove(
+                                          QLatin1Char('&'))))
+                << label->text().toStdString();
+        }
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            if (!edit->isVisible()) continue;
+            const int hint = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+            EXPECT_GT(edit->width() - 12, hint) << edit->placeholderText().toStdString();
+        }
+        // The longest moment fits.
+        EXPECT_GE(dialog.UtLabel->width(),
+                  dialog.UtLabel->fontMetrics().horizontalAdvance(QStringLiteral(
+                      "Computed for 2025-03-19 23:30 UT (local time 2025-03-20 00:30, zone "
+                      "+01:00)")));
+    }
+}
+
+// The calendar of a date box opens on the date typed and takes the keys: the arrows move the
+// day, Return takes it, Escape closes it and changes nothing.
+TEST_F(DialogTest, TheCalendarPicksADateWithTheKeys) {
+    QWidget window;
+    auto* box = new almanac::DateBox(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    retype(box->lineEdit(), QStringLiteral("2026-12-25"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = box->calendar();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(QDate(2026, 12, 25), calendar->selectedDate());
+    QWidget* keys = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Return);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(QStringLiteral("2026-12-26"), box->lineEdit()->text());
+
+    box->showCalendar();
+    ASSERT_TRUE(calendar->isVisible());
+    keys = calendar->focusWidget() ? calendar->focusWidget() : calendar;
+    QTest::keyClick(keys, Qt::Key_Down);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_FALSE(calendar->isVisible());
+    EXPECT_EQ(QStringLiteral("2026-12-26"), box->lineEdit()->text());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,104 @@ TEST(AlmanacCommands, ChartFeedsTheMidpointWriter) {
     EXPECT_NE(std::string::npos, m.out.find(" Asc"));
 }
 
+// Latitudes and longitudes in the README's form, decimal degrees with a sign, and nothing
+// else: no exponent, blanks, hex, infinities or hemisphere letters.
+TEST(AlmanacCommands, PlacesAreDecimalDegreesOnly) {
+    const struct {
+        const char* lat;
+        const char* lon;
+        bool taken;
+    } cases[] = {
+        {"52.52", "-0.1276", true},
+        {"+10", "+10.", true},
+        {"-89.99", ".5", true},
+        {"1e1", "0", false},
+        {"10", "1E2", false},
+        {" 10", "0", false},
+        {"10 ", "0", false},
+        {"0x1A", "0", false},
+        {"inf", "0", false},
+        {"nan", "0", false},
+        {"10", "-inf", false},
+        {"+", "0", false},
+        {"-", "0", false},
+        {".", "0", false},
+        {"1.2.3", "0", false},
+        {"--10", "0", false},
+        {"52N31", "0", false},
+        {"10", "13,4", false},
+    };
+    for (const auto& c : cases) {
+        const Result r = run({"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17",
+                              "--zone", "+00:00", "--lat", c.lat, "--lon", c.lon});
+        EXPECT_EQ(c.taken ? 0 : 2, r.status) << c.lat << " " << c.lon << " " << r.err;
+        if (!c.taken) EXPECT_EQ("", r.out);
+    }
+    const Result ten = run({"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17",
+                            "--zone", "+00:00", "--lat", "+10", "--lon", "-.5"});
+    ASSERT_EQ(0, ten.status);
+    EXPECT_EQ("Place 10.0000 N, 0.5000 W; mean Node", lines(ten.out)[2]);
+}
+
+// The zones of the world: -12:00 and +14:00 are the last taken.
+TEST(AlmanacCommands, ZonesFromTwelveWestToFourteenEast) {
+    for (const char* zone : {"-12:00", "+14:00"}) {
+        const Result r = run({"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17",
+                              "--zone", zone, "--lat", "0", "--lon", "0"});
+        EXPECT_EQ(0, r.status) << zone << r.err;
+    }
+}
+
+// --node true puts the true Node in the chart (the third line says which) and in the aspects;
+// without it, or with --node mean, the mean Node as before.
+TEST(AlmanacCommands, TheNodeIsMeanUnlessTrueIsAsked) {
+    const std::vector<std::string> chart = {"chart", "--name", "Mary", "--date", "1982-05-07",
+                                            "--time", "11:17", "--zone", "-04:00", "--lat",
+                                            "42.6167", "--lon", "-75.3333"};
+    auto with = [&](std::vector<std::string> args, std::vector<std::string> more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const Result byDefault = run(chart);
+    const Result mean = run(with(chart, {"--node", "mean"}));
+    const Result truly = run(with(chart, {"--node", "true"}));
+    ASSERT_EQ(0, truly.status) << truly.err;
+    EXPECT_EQ(byDefault.out, mean.out);
+    const std::vector<std::string> m = lines(mean.out), t = lines(truly.out);
+    EXPECT_EQ("Place 42.6167 N, 75.3333 W; mean Node", m[2]);
+    EXPECT_EQ("Place 42.6167 N, 75.3333 W; true Node", t[2]);
+    EXPECT_NE(m[13], t[13]);
+    EXPECT_EQ("Node:", t[13].substr(0, 5));
+    for (std::size_t i = 3; i < 13; ++i) EXPECT_EQ(m[i], t[i]);
+
+    // Jupiter's sesquiquadrate to the Node of 1999 March 10: the true Node's comes at another
+    // time, named the Node all the same.
+    const std::vector<std::string> aspects = {"aspects", "--from", "1999-03-01", "--to",
+                                              "1999-03-31"};
+    const Result meanAspects = run(with(aspects, {"--node", "mean"}));
+    const Result trueAspects = run(with(aspects, {"--node", "true"}));
+    ASSERT_EQ(0, trueAspects.status) << trueAspects.err;
+    EXPECT_EQ(run(aspects).out, meanAspects.out);
+    EXPECT_NE(std::string::npos,
+              meanAspects.out.find("(Wed)  3/10/1999  6:18am Jupiter (Ari) Ses [Leo] Node"));
+    EXPECT_EQ(std::string::npos, trueAspects.out.find("6:18am Jupiter (Ari) Ses [Leo] Node"));
+    EXPECT_NE(std::string::npos, trueAspects.out.find("Jupiter (Ari) Ses"));
+    EXPECT_NE(meanAspects.out, trueAspects.out);
+}
+
+// A hundred years to the day are one file with no date twice.
+TEST(AlmanacCommands, AHundredYearsOfDailyPositions) {
+    const Result r = run({"ephemeris", "--from", "1950-01-01", "--to", "2049-12-31"});
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::vector<std::string> got = lines(r.out);
+    ASSERT_EQ(1u + 36525u, got.size());
+    EXPECT_EQ(" 1/ 1/50", got[1].substr(0, 8));
+    EXPECT_EQ("12/31/49", got.back().substr(0, 8));
+    std::set<std::string> dates;
+    for (std::size_t i = 1; i < got.size(); ++i) dates.insert(got[i].substr(0, 8));
+    EXPECT_EQ(36525u, dates.size());
+}
+
 TEST(AlmanacCommands, BadInputIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
@@ -110,7 +209,19 @@ TEST(AlmanacCommands, BadInputIsAUsageError) {
         {{"ephemeris", "--from", "1999-01-01"}, "missing --to"},
         {{"ephemeris", "--from", "1999-01-01", "--to", "1999-01-02", "--time", "24:00"}, "--time"},
         {{"ephemeris", "--from", "1999-01-01", "--to", "1999-01-02", "--zone", "+15:00"}, "--zone"},
-        {{"ephemeris", "--from", "3500-01-01", "--to", "3500-01-02"}, "ephemeris"},
+        {{"ephemeris", "--from", "5500-01-01", "--to", "5500-01-02"}, "ephemeris"},
+        // One daily file holds a hundred years: a day more would repeat a date.
+        {{"ephemeris", "--from", "1950-01-01", "--to", "2050-01-01"},
+         "--to: One daily positions file holds at most 100 years, since its dates give the "
+         "year with two digits: from 1950-01-01 its last day is 2049-12-31, as 2050-01-01 would "
+         "repeat the date \" 1/ 1/50\". Please make one file for each 100 years: 1950-01-01 to "
+         "2049-12-31 and 2050-01-01. Run zeva-batch ephemeris once for each.\n"},
+        {{"ephemeris", "--from", "1999-01-01", "--to", "1999-01-02", "--zone", "-12:30"},
+         "--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: -12:30"},
+        {{"aspects", "--from", "1999-01-01", "--to", "1999-01-02", "--node", "osculating"},
+         "--node: not mean or true: osculating"},
+        {{"aspects", "--from", "1999-01-01", "--to", "1999-01-02", "--node", "True"},
+         "--node: not mean or true: True"},
         {{"lunations", "--from", "1999-01-01", "--to", "1999-01-02", "--zone", "1"}, "--zone"},
         {{"lunations", "--from", "1999-01-01", "--to", "1999-01-02", "--time", "12:00"},
          "unknown argument --time"},
@@ -138,6 +249,18 @@ TEST(AlmanacCommands, BadInputIsAUsageError) {
         {{"chart", "--name", "two\nlines", "--date", "1982-05-07", "--time", "11:17", "--zone",
           "+00:00", "--lat", "42", "--lon", "0"},
          "--name"},
+        {{"chart", "--name", "", "--date", "1982-05-07", "--time", "11:17", "--zone", "+00:00",
+          "--lat", "42", "--lon", "0"},
+         "--name: the chart needs a name (one line of text, not empty)"},
+        {{"chart", "--name", "  ", "--date", "1982-05-07", "--time", "11:17", "--zone", "+00:00",
+          "--lat", "42", "--lon", "0"},
+         "--name: the chart needs a name (one line of text, not empty)"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "-12:01",
+          "--lat", "42", "--lon", "0"},
+         "--zone"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "+00:00",
+          "--lat", "42", "--lon", "0", "--node", ""},
+         "--node"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);

@@ -1,5 +1,6 @@
 // The dial window through its real widgets: creation, the dial controls, loading, pictures,
 // the scratch pad and activation, on small files written by each test.
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,8 +9,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
+#include <QTextBlock>
 
 #include "support/window_test.h"
+#include "ui/memo.h"
 
 namespace {
 
@@ -227,6 +231,32 @@ TEST_F(DialWindowTest, OpeningAMidpointFileLoadsTheDefaultChartAndListsAtZero) {
                                         "Transit file is : n.chf"}));
 }
 
+TEST_F(DialWindowTest, AnOpenedMidpointFileIsShownFromItsFirstLine) {
+    writeSample();
+    write("zeva/n.chf", testsupport::chart(kTransits));
+    auto numbered = [](const std::string& label) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) text += mp(label, "15Ari23", "Sun", std::to_string(i)) + "\r\n";
+        return text;
+    };
+    write("old.mxf", numbered("Old "));
+    write("new.mxf", numbered("New "));
+    TMDIChild* d = newDial();
+    platform_.openAnswers.push_back(path("old.mxf"));
+    d->Open1->trigger();
+    QApplication::processEvents();
+    const QModelIndex line200 = d->ListBox2Items->index(200);
+    d->ListBox2->scrollTo(line200, QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(d->ListBox2->indexAt(QPoint(2, 2)).row(), 200);
+
+    platform_.openAnswers.push_back(path("new.mxf"));
+    d->Open1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(d->ListBox2->indexAt(QPoint(2, 2)).data().toString().toStdString(),
+              mp("New ", "15Ari23", "Sun", "0"));
+    EXPECT_EQ(d->ListBox2->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(DialWindowTest, OpenFailuresStopWhereTheySay) {
     writeSample();
     TMDIChild* d = newDial();
@@ -304,6 +334,77 @@ TEST_F(DialWindowTest, TheKeyboardWalksTheGroupingsAndWritesPictures) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(d->ListBox2, &enter);
     EXPECT_EQ(padAfter(d, before), (std::vector<std::string>{"       |----------NMars"}));
+}
+
+// Tab leaves the pad for the next control and changes nothing in it; Tab from the step buttons
+// reaches the scroll bar, whose arrow keys move the dial a degree at a time.
+TEST_F(DialWindowTest, TabLeavesThePadAndReachesTheScrollBar) {
+    writeSample();
+    TMDIChild* d = newDial();
+    QApplication::setActiveWindow(&frame());
+    d->Memo1->setFocus();
+    ASSERT_TRUE(d->Memo1->hasFocus());
+    const QString text = d->Memo1->toPlainText();
+    QTest::keyClick(d->Memo1, Qt::Key_Tab);
+    EXPECT_FALSE(d->Memo1->hasFocus());
+    EXPECT_EQ(d->Memo1->toPlainText(), text);
+    EXPECT_FALSE(ui::memoModified(*d->Memo1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_TRUE(d->Memo1->hasFocus());
+
+    d->Button5->setFocus();
+    for (int presses = 0; presses < 10 && !d->ScrollBar1->hasFocus(); ++presses)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(d->ScrollBar1->hasFocus());
+    EXPECT_TRUE(d->ScrollBarFocus->isVisible());  // the style draws no focus of its own there
+    QTest::keyClick(d->ScrollBar1, Qt::Key_Right);
+    QTest::keyClick(d->ScrollBar1, Qt::Key_Right);
+    EXPECT_EQ(d->ScrollBar1->value(), 2);
+    EXPECT_EQ(state().Midp.degree, 2);
+    QTest::keyClick(d->ScrollBar1, Qt::Key_Left);
+    EXPECT_EQ(state().Midp.degree, 1);
+    EXPECT_EQ(results(d).front(), " 1.00:Ari");
+    QTest::keyClick(d->ScrollBar1, Qt::Key_PageDown);  // ten degrees on
+    EXPECT_EQ(state().Midp.degree, 11);
+    QTest::keyClick(d->ScrollBar1, Qt::Key_Tab);
+    EXPECT_FALSE(d->ScrollBar1->hasFocus());
+    EXPECT_FALSE(d->ScrollBarFocus->isVisible());
+}
+
+// Whatever place the user scrolled the pad to, what a command writes there shows.
+TEST_F(DialWindowTest, ThePadShowsTheLinesACommandAppends) {
+    writeSample();
+    TMDIChild* d = newDial();
+    ui::Lines many;
+    for (int i = 0; i < 300; ++i) many.add("line " + std::to_string(i));
+    d->setPadLines(many);
+    QApplication::processEvents();
+    QPlainTextEdit* memo = d->Memo1;
+    auto lastLineShown = [memo] {
+        const QPoint bottom(4, memo->viewport()->height() - 4);
+        return memo->cursorForPosition(bottom).blockNumber() == memo->blockCount() - 1;
+    };
+    ASSERT_GT(memo->verticalScrollBar()->maximum(), 0);
+
+    struct Case {
+        const char* scrolledTo;
+        int vertical;
+    };
+    for (const Case& c : {Case{"the top", 0}, Case{"the middle", 150}}) {
+        SCOPED_TRACE(c.scrolledTo);
+        memo->verticalScrollBar()->setValue(c.vertical);
+        memo->horizontalScrollBar()->setValue(memo->horizontalScrollBar()->maximum());
+        ASSERT_FALSE(lastLineShown());
+        // A block line clicked in the midpoint list writes its picture.
+        d->setScrollBarPosition(15);
+        click(d->ListBox1, 0);
+        const QRect line = d->ListBox2->visualRect(d->ListBox2Items->index(1));
+        QTest::mouseClick(d->ListBox2->viewport(), Qt::LeftButton, {}, line.center());
+        QApplication::processEvents();
+        EXPECT_EQ(pad(d).back(), "       |----------NMars");
+        EXPECT_TRUE(lastLineShown());
+        EXPECT_EQ(memo->horizontalScrollBar()->value(), 0);
+    }
 }
 
 // Only a click, or the user's own key press, chooses the block: the focus coming back to the

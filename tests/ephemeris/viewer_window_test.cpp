@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -200,6 +201,44 @@ TEST_F(ViewerTest, EachLoadAsksWithItsTitleFillsItsListAndShowsItsPage) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(watching_.errors.empty());
+}
+
+TEST_F(ViewerTest, ALoadShowsTheNewFileFromItsFirstLine) {
+    auto numbered = [](const std::string& word) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) text += word + " " + std::to_string(i) + "\r\n";
+        return text;
+    };
+    write("old.txt", numbered("old"));
+    write("new.txt", numbered("new"));
+    for (std::size_t i = 0; i < std::size(kLoads); ++i) {
+        const LoadCase& c = kLoads[i];
+        SCOPED_TRACE(c.command);
+        TEph* viewer = inFrame();
+        QAction* load = viewer->Load1->actions().at(static_cast<qsizetype>(i));
+        platform_.openAnswers.push_back(path("old.txt"));
+        load->trigger();
+        QListView* list = viewer->TabbedNotebook1->widget(c.page)->findChild<QListView*>();
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        // The user scrolls to line 200 and clicks it.
+        const QModelIndex line200 = list->model()->index(200, 0);
+        list->scrollTo(line200, QAbstractItemView::PositionAtTop);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line200).center());
+        ASSERT_EQ(list->indexAt(QPoint(2, 2)).row(), 200);
+        ASSERT_EQ(list->currentIndex().row(), 200);
+
+        platform_.openAnswers.push_back(path("new.txt"));
+        load->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(list->indexAt(QPoint(2, 2)).data().toString().toStdString(), "new 0");
+        EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+        EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+        EXPECT_FALSE(list->currentIndex().isValid() && list->currentIndex().row() != 0);
+        viewer->Close1Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(platform_.errors.empty());
 }
 
 TEST_F(ViewerTest, CancelKeepsTheListAndStillShowsThePage) {

@@ -1,8 +1,15 @@
 // The hit commands of the dial window: transit bodies from the context menu and the "Transit"
 // submenu, all planets, the progressed chart and its bodies, through the real menu items.
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
 
 #include "support/window_test.h"
 
@@ -207,6 +214,101 @@ TEST_F(DialHitsTest, ContextShortcutsAndCaptions) {
         EXPECT_EQ(items[i]->text(), captions[i]);
         EXPECT_EQ(items[i]->shortcut(), QKeySequence(QStringLiteral("Shift+F%1").arg(i + 1)));
     }
+}
+
+// The context menu as the user meets it: a right click on the dial opens it, and it closes after
+// a choice, on Escape and on a click outside it, leaving no window behind. Keys and clicks go to
+// the windows as the window system hands them over. These tests also run under a real X server
+// with a window manager (tests/support/under_x.sh).
+class DialContextMenuTest : public DialHitsTest {
+protected:
+    // Right-clicks the dial's "Harmonic " label, runs inMenu once the menu is shown, and returns
+    // when the menu's own loop has ended. A menu still open after a few seconds is closed here
+    // so that a failing test ends; that counts as a failure.
+    void withMenuOpen(TMDIChild* d, const std::function<void(QMenu*)>& inMenu) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        QMenu* menu = d->PopupMenu1;
+        bool ran = false;
+        QTimer open;
+        open.setInterval(20);
+        QObject::connect(&open, &QTimer::timeout, [&] {
+            if (ran || !menu->isVisible() || !menu->windowHandle() ||
+                !menu->windowHandle()->isExposed())
+                return;
+            ran = true;
+            open.stop();
+            QTest::qWait(100);  // the grab of a popup under X is taken after it shows
+            // A real popup: no frame of the window manager, the application's active popup.
+            EXPECT_EQ(menu->windowType(), Qt::Popup);
+            EXPECT_EQ(QApplication::activePopupWidget(), menu);
+            EXPECT_TRUE(menu->frameGeometry() == menu->geometry())
+                << "the menu has a window frame";
+            inMenu(menu);
+        });
+        bool stuck = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            stuck = menu->isVisible();
+            menu->close();
+        });
+        open.start();
+        rescue.start(5000);
+        const QPoint at = d->Label1->mapTo(&frame(), d->Label1->rect().center());
+        QTest::mouseClick(frame().windowHandle(), Qt::RightButton, {}, at);
+        QElapsedTimer clock;
+        clock.start();
+        while (!ran && clock.elapsed() < 5000) QTest::qWait(20);
+        rescue.stop();
+        EXPECT_TRUE(ran) << "the context menu did not open";
+        EXPECT_FALSE(stuck) << "the context menu stayed open";
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 2000);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    // Top-level windows that are shown: the frame (and the formula window it opens).
+    static int shownWindows() {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) shown += w->isVisible() ? 1 : 0;
+        return shown;
+    }
+};
+
+TEST_F(DialContextMenuTest, AChoiceRunsItsCommandAndClosesTheMenu) {
+    TMDIChild* d = dialWithChart();
+    const int before = shownWindows();
+    // From the keyboard: the first item, "&Sun", and Return.
+    withMenuOpen(d, [&](QMenu*) {
+        QTest::keyClick(frame().windowHandle(), Qt::Key_Down);
+        QTest::keyClick(frame().windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Sun 2");
+    // With the mouse: "&Moon".
+    d->ClearScPad1Click();
+    withMenuOpen(d, [&](QMenu* menu) {
+        const QRect item = menu->actionGeometry(menu->actions().at(1));
+        QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, item.center());
+    });
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Moon 0");
+    EXPECT_EQ(shownWindows(), before);
+}
+
+TEST_F(DialContextMenuTest, EscapeAndAClickOutsideCloseTheMenuWithoutAChoice) {
+    TMDIChild* d = dialWithChart();
+    withMenuOpen(d, [&](QMenu*) { QTest::keyClick(frame().windowHandle(), Qt::Key_Escape); });
+    withMenuOpen(d, [&](QMenu* menu) {
+        // Beside the menu, on the frame: left of it or, with no room there, right of it.
+        const QPoint corner = frame().mapFromGlobal(menu->geometry().topLeft());
+        const QPoint outside = corner.x() > 20 ? QPoint(corner.x() - 10, corner.y() + 5)
+                                               : frame().mapFromGlobal(
+                                                     menu->geometry().topRight() + QPoint(10, 5));
+        QTest::mouseClick(frame().windowHandle(), Qt::LeftButton, {}, outside);
+    });
+    EXPECT_TRUE(pad(d).empty());
+    EXPECT_EQ(state().Midp.degree, 0);
+    // The window's commands take the keys again: the context shortcut Shift+F1 runs "&Sun".
+    d->Memo1->setFocus();
+    QTest::keyClick(frame().windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Sun 2");
 }
 
 }  // namespace

@@ -276,6 +276,34 @@ TEST_F(KeywordWindow, TypingANameReadsAtEveryKeystroke) {
     EXPECT_EQ(Errors{}, platform_.errors);
 }
 
+TEST_F(KeywordWindow, ATypedNameKeepsItsTextWhenTheTypingEnds) {
+    Tkw& w = *window_;
+    write("Mars.txt", "energy\n");
+    QApplication::setActiveWindow(&w);
+    QLineEdit* edit = w.ComboBox1->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("mars"));
+    platform_.errors.clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    // "mars" names the file mars.txt, not Mars.txt: the name is read as typed.
+    EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "mars");
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(QStringList{}, texts(w.ListBox1));
+    EXPECT_EQ(Errors{}, platform_.errors);
+}
+
+TEST_F(KeywordWindow, TabLeavesTheThemes) {
+    Tkw& w = *window_;
+    QApplication::setActiveWindow(&w);
+    w.Memo1->setFocus();
+    ASSERT_TRUE(w.Memo1->hasFocus());
+    QTest::keyClick(w.Memo1, Qt::Key_Tab);
+    EXPECT_FALSE(w.Memo1->hasFocus());
+    EXPECT_EQ(QStringList{}, memo());
+}
+
 TEST_F(KeywordWindow, EveryWayOfClosingFreesTheChildWindow) {
     struct Case {
         const char* way;

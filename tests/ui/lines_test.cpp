@@ -342,6 +342,69 @@ TEST(LinesFile, SaveRefusesAReadOnlyFile) {
     EXPECT_EQ(1, std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()));
 }
 
+// Files saved together: all of them, or none changes.
+TEST(LinesFile, SaveTogetherWritesAllOrNone) {
+    TempDir dir;
+    const Lines chart{"chart"}, midpoints{"midpoints"};
+    writeBytes(dir.file("a.chf"), "old chart\r\n");
+    saveTogether({{&chart, dir.file("a.chf")}, {&midpoints, dir.file("a.mxf")}});
+    EXPECT_EQ("chart\r\n", readBytes(dir.file("a.chf")));
+    EXPECT_EQ("midpoints\r\n", readBytes(dir.file("a.mxf")));
+
+    // The second cannot be written (a folder stands under its name), or the first cannot:
+    // the files there keep their text, whichever failed.
+    writeBytes(dir.file("b.chf"), "old chart\r\n");
+    ASSERT_TRUE(fs::create_directory(dir.path() / "b.mxf"));
+    try {
+        saveTogether({{&chart, dir.file("b.chf")}, {&midpoints, dir.file("b.mxf")}});
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ("Cannot create file " + dir.file("b.mxf"), e.what());
+    }
+    EXPECT_EQ("old chart\r\n", readBytes(dir.file("b.chf")));
+    writeBytes(dir.file("c.mxf"), "old midpoints\r\n");
+    ASSERT_TRUE(fs::create_directory(dir.path() / "c.chf"));
+    EXPECT_THROW(saveTogether({{&chart, dir.file("c.chf")}, {&midpoints, dir.file("c.mxf")}}),
+                 Error);
+    EXPECT_EQ("old midpoints\r\n", readBytes(dir.file("c.mxf")));
+
+    // Two names of one file are refused before anything is written.
+    ASSERT_EQ(0, ::symlink("a.chf", dir.file("link.mxf").c_str()));
+    EXPECT_THROW(saveTogether({{&midpoints, dir.file("a.chf")}, {&chart, dir.file("link.mxf")}}),
+                 Error);
+    EXPECT_EQ("chart\r\n", readBytes(dir.file("a.chf")));
+
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".zeva-")) << entry.path();
+}
+
+TEST(LinesFile, SameFileFollowsLinks) {
+    TempDir dir;
+    writeBytes(dir.file("a.txt"), "a\r\n");
+    writeBytes(dir.file("b.txt"), "b\r\n");
+    ASSERT_EQ(0, ::symlink("a.txt", dir.file("soft.txt").c_str()));
+    ASSERT_EQ(0, ::link(dir.file("a.txt").c_str(), dir.file("hard.txt").c_str()));
+    ASSERT_EQ(0, ::symlink("new.txt", dir.file("dangling.txt").c_str()));
+    ASSERT_EQ(0, ::symlink(".", dir.file("here").c_str()));
+    const struct {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {dir.file("a.txt"), dir.file("a.txt"), true},
+        {dir.file("a.txt"), dir.file("./a.txt"), true},
+        {dir.file("a.txt"), dir.file("soft.txt"), true},
+        {dir.file("soft.txt"), dir.file("a.txt"), true},
+        {dir.file("a.txt"), dir.file("hard.txt"), true},
+        {dir.file("a.txt"), dir.file("here/a.txt"), true},
+        {dir.file("new.txt"), dir.file("dangling.txt"), true},
+        {dir.file("new.txt"), dir.file("here/new.txt"), true},
+        {dir.file("a.txt"), dir.file("b.txt"), false},
+        {dir.file("a.txt"), dir.file("new.txt"), false},
+        {dir.file("new.txt"), dir.file("other.txt"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.same, sameFile(c.a, c.b)) << c.a << " " << c.b;
+}
+
 TEST(Lines, IndexOutOfBounds) {
     Lines lines{"a", "b"};
     EXPECT_EQ("b", lines.at(1));

@@ -157,7 +157,7 @@ TEST_F(WitteWindow, StartsWithItsControlsAsTheFormMakesThem) {
     EXPECT_EQ(QStringLiteral("Courier New"), w().Memo1->font().family());
     EXPECT_EQ(Qt::ScrollBarAlwaysOn, w().Memo1->horizontalScrollBarPolicy());
     EXPECT_EQ(Qt::ScrollBarAlwaysOn, w().Memo1->verticalScrollBarPolicy());
-    EXPECT_FALSE(w().Memo1->tabChangesFocus());
+    EXPECT_TRUE(w().Memo1->tabChangesFocus());  // Tab moves on; tab characters read in stay
     EXPECT_TRUE(memo().empty());
 }
 
@@ -268,6 +268,41 @@ TEST_F(WitteWindow, EveryChangeOfASelectorWritesTheFormulaOfTheThree) {
                        "Sun+Sun-Mars 5Can 8", "Sun+Moon-Mars 27Can44"}),
               memo());
     EXPECT_TRUE(platform_.errors.empty());
+}
+
+TEST_F(WitteWindow, ATypedFactorKeepsItsTextWhenTheTypingEnds) {
+    loadNatal("natal.chf");
+    QApplication::setActiveWindow(&w());
+    QLineEdit* edit = w().ComboBox1->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "sun");
+    ui::clearMemo(*w().Memo1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(w().ComboBox1->currentText().toStdString(), "sun");
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_EQ(w().ComboBox1->count(), 13);
+    EXPECT_TRUE(memo().empty());  // no change of text, so no formula written
+}
+
+TEST_F(WitteWindow, TabLeavesTheMemoAndACommandsLinesShowAtItsEnd) {
+    loadNatal("natal.chf");
+    QApplication::setActiveWindow(&w());
+    w().Listformulae1->trigger();  // far more lines than the memo shows
+    const QString text = w().Memo1->toPlainText();
+    w().Memo1->setFocus();
+    QTest::keyClick(w().Memo1, Qt::Key_Tab);
+    EXPECT_FALSE(w().Memo1->hasFocus());
+    EXPECT_EQ(w().Memo1->toPlainText(), text);
+
+    // Scrolled back to the top, the memo shows the formula a choice then writes.
+    QPlainTextEdit* memo = w().Memo1;
+    memo->verticalScrollBar()->setValue(0);
+    w().ComboBox2->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QPoint bottom(4, memo->viewport()->height() - 4);
+    EXPECT_EQ(memo->cursorForPosition(bottom).blockNumber(), memo->blockCount() - 1);
 }
 
 TEST_F(WitteWindow, FindPointsUsesTheScrollPositionAndLeavesTheSelectorsAtMid) {

@@ -333,6 +333,23 @@ TEST_F(DialEphemerisTest, LoadingAndShowingTheEventList) {
     EXPECT_EQ(d->Edit4->text().toStdString(), path("e1998.txt"));
 }
 
+TEST_F(DialEphemerisTest, ALoadedEventFileIsShownFromItsFirstLine) {
+    std::string many;
+    for (int i = 0; i < 500; ++i) many += fx::kMarsPluto + "\r\n";
+    write("e1999.txt", many);
+    write("e2000.txt", fx::kFullMoon1998 + "\r\n" + many);
+    TMDIChild* d = dial();
+    loadEvents(d, "e1999.txt");
+    QApplication::processEvents();
+    d->ListBox3->scrollTo(d->ListBox3Items->index(400), QAbstractItemView::PositionAtTop);
+    ASSERT_EQ(d->ListBox3->indexAt(QPoint(2, 2)).row(), 400);
+    loadEvents(d, "e2000.txt");
+    QApplication::processEvents();
+    EXPECT_EQ(d->ListBox3->indexAt(QPoint(2, 2)).data().toString().toStdString(),
+              fx::kFullMoon1998);
+    EXPECT_EQ(d->ListBox3->verticalScrollBar()->value(), 0);
+}
+
 TEST_F(DialEphemerisTest, TheEntireEventListMovesTheDialToEveryEventDay) {
     TMDIChild* d = dial();
     loadDaily(d);

@@ -21,6 +21,7 @@
 #include "ephemeris/event_day.h"
 #include "ephemeris/tree.h"
 #include "ephemeris/viewer_window.h"
+#include "ui/list_view.h"
 
 void TMDIChild::buildEphemerisMenus() {
     Ephemeris2 = new QMenu(QStringLiteral("E&phemeris"));
@@ -150,6 +151,7 @@ void TMDIChild::Loadeventdata1Click() {
     if (!chosen) return;
     // A file that cannot be opened leaves the list as it was (LinesModel::loadFromFile).
     ListBox3Items->loadFromFile(*chosen);
+    ui::showFromFirstLine(*ListBox3);
     Edit4->setText(ui::showText(*chosen));
     Loadeventdata1->setChecked(true);
     Entireeventlist1->setEnabled(true);
