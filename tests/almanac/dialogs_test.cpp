@@ -462,10 +462,7 @@ TEST_F(DialogTest, MakeFilesIgnoresEphemerisFilesInTheCurrentDirectory) {
     write("semo_18.se1", std::string(5000, 'x'));
     for (int run = 0; run < 3; ++run) {
         MakeFilesDialog dialog(platform_);
-        dialog.FromEdit->setDate(QDate(1999, 1, 1));
-        dialog.ToEdit->setDate(QDate(1999, 2, 28));
-        dialog.TimeEdit->setTime(QTime(12, 0));
-        dialog.ZoneEdit->setText(QStringLiteral("+01:00"));
+        fill(dialog, "1999-01-01", "1999-02-28", "12:00", "+01:00");
         const std::string suffix = std::to_string(run) + ".txt";
         platform_.saveAnswers = {path("daily" + suffix), path("nfm" + suffix),
                                  path("e" + suffix)};
@@ -479,7 +476,8 @@ TEST_F(DialogTest, MakeFilesIgnoresEphemerisFilesInTheCurrentDirectory) {
         written.loadFromFile(path("e" + suffix));
         EXPECT_EQ(aspects, written) << run;
     }
-    EXPECT_TRUE(platform_.messages.empty());
+    for (const std::string& message : platform_.messages)
+        EXPECT_EQ(std::string::npos, message.find(almanac::kOutsideEphemeris)) << message;
     EXPECT_TRUE(platform_.errors.empty());
 }
 

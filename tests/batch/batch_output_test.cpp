@@ -174,7 +174,7 @@ private:
 // their first lines fail before the rest of a long range is searched.
 TEST_F(BatchOutputTest, FirstFailedWriteStopsTheCommand) {
     const std::vector<std::vector<std::string>> commands = {
-        {"zeva-batch", "ephemeris", "--from", "0001-01-01", "--to", "4999-12-31"},
+        {"zeva-batch", "ephemeris", "--from", "1900-01-01", "--to", "1999-12-31"},
         {"zeva-batch", "lunations", "--from", "0001-01-01", "--to", "4999-12-31"},
         {"zeva-batch", "aspects", "--from", "0001-01-01", "--to", "4999-12-31", "--bodies",
          "Sun,Moon,Mercury,Venus,Mars,Jupiter,Saturn,Uranus,Neptune,Pluto"},
@@ -193,8 +193,9 @@ TEST_F(BatchOutputTest, FirstFailedWriteStopsTheCommand) {
         EXPECT_EQ(1, status) << args[1];
         EXPECT_EQ("zeva-batch: cannot write to standard output\n", err.str()) << args[1];
         EXPECT_EQ(1u, full.refused) << args[1];  // no write tried after the failed one
-        // Computing the whole range takes tens of seconds; stopping at once, milliseconds.
-        EXPECT_LT(seconds, 3.0) << args[1];
+        // Computing the whole range takes from half a second (the daily positions) to
+        // minutes; stopping at once, milliseconds.
+        EXPECT_LT(seconds, 0.2) << args[1];
     }
 }
 
@@ -209,9 +210,9 @@ TEST_F(BatchOutputTest, ProgramOnAFullDisk) {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(1, shell(program + " ephemeris --from 0001-01-01 --to 4999-12-31 >/dev/full 2>'" +
+    EXPECT_EQ(1, shell(program + " ephemeris --from 1900-01-01 --to 1999-12-31 >/dev/full 2>'" +
                        err + "'"));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 3.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
     EXPECT_EQ("zeva-batch: cannot write to standard output\n", read("err.txt"));
 
     write("daily.txt", "old\n");
