@@ -283,8 +283,8 @@ private:
             const auto [f, slope] = read(t);
             if (!(std::abs(slope) > 1e-9)) return false;
             const double step = f / slope;
-            // Newton's steps halve the digits of the error: a step this small leaves well under
-            // a millionth of a second, even where the wiggles bend the motion most.
+            // Each of Newton's steps squares the error: after a step this small what is left is
+            // well under a millionth of a second, even where the wiggles bend the motion most.
             if (std::abs(step) < 1e-6) {
                 root = t - step;
                 off = std::abs(step);
