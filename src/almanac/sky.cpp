@@ -139,6 +139,44 @@ Angles angles(double jdUt, double latitude, double longitude) {
     return {reduce(ascmc[0]), reduce(ascmc[1])};
 }
 
+double rightAscension(Body body, double jdUt) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    ensurePath(lib);
+    double xx[6] = {};
+    calc(lib, body, jdUt, SEFLG_EQUATORIAL, xx);
+    return reduce(xx[0]);
+}
+
+double armc(double jdUt, double longitude) {
+    if (!(longitude >= -180 && longitude <= 180))
+        throw SkyError("longitude must lie between -180 and 180");
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    ensurePath(lib);
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    if (swe_houses(jdUt, 0, longitude, 'E', cusps, ascmc) < 0)
+        throw SkyError("no Midheaven for this moment and place");
+    return reduce(ascmc[SE_ARMC]);
+}
+
+Angles anglesOfArmc(double armcDegrees, double latitude, double jdUt) {
+    if (!(latitude > -90 && latitude < 90)) throw SkyError("latitude must lie between -90 and 90");
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    ensurePath(lib);
+    double nutation[6] = {};
+    char serr[AS_MAXCH] = "";
+    if (swe_calc_ut(jdUt, SE_ECL_NUT, 0, nutation, serr) < 0)
+        throw SkyError(serr[0] ? serr : "no obliquity for this moment");
+    double cusps[13] = {};
+    double ascmc[10] = {};
+    if (swe_houses_armc(reduce(armcDegrees), latitude, nutation[0], 'E', cusps, ascmc) < 0)
+        throw SkyError("no Ascendant for this moment and place");
+    return {reduce(ascmc[0]), reduce(ascmc[1])};
+}
+
 void setEphemerisFolder(const std::string& folder) {
     Library& lib = library();
     std::lock_guard lock(lib.mutex);

@@ -63,6 +63,14 @@ struct Angles {
 // For a latitude (north positive, -90 < latitude < 90) and longitude (east positive).
 Angles angles(double jdUt, double latitude, double longitude);
 
+// The right ascension of a body (degrees, 0 up to under 360), for directing the angles.
+double rightAscension(Body body, double jdUt);
+// The right ascension of the Midheaven (ARMC) of a moment at a longitude (east positive).
+double armc(double jdUt, double longitude);
+// The Ascendant and Midheaven that stand at an ARMC for a latitude, with the obliquity of the
+// ecliptic at the moment: the angles of a chart whose Midheaven has been directed.
+Angles anglesOfArmc(double armcDegrees, double latitude, double jdUt);
+
 // The folder of the ephemeris files, for every thread (by default /usr/share/libswe/ephe, the
 // standard files of the years 1 to 5399; the current directory is never searched; the
 // library's own SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing

@@ -3,6 +3,7 @@
 #include "batch/almanac_commands.h"
 #include "batch/batch_options.h"
 #include "batch/batch_output.h"
+#include "batch/computed_commands.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
 
@@ -43,6 +44,9 @@ constexpr const char* kUsage =
     "                            --lat DEG --lon DEG [--node mean|true]\n"
     "       zeva-batch formulas --natal CHF [--transit CHF] [--data-dir DIR]\n"
     "                           (--list | --at P | --hits all | --hits N)\n"
+    "       zeva-batch transits --at YYYY-MM-DDTHH:MM --zone +HH:MM\n"
+    "                           (--place LAT,LON | --lat DEG --lon DEG) [--node mean|true]\n"
+    "       zeva-batch progressed --natal CHF --date YYYY-MM-DD --method secondary|solar-arc\n"
     "       zeva-batch COMMAND ... --output FILE\n"
     "\n"
     "--output   writes the lines to FILE instead of standard output, all or nothing: the file\n"
@@ -84,7 +88,13 @@ constexpr const char* kUsage =
     "           1014 formulae A+B-C, --at the formulae on the whole degree P (0 to 360),\n"
     "           --hits all those on which a planet of the transit chart stands, --hits N\n"
     "           those of the planet of transit line N (4 Sun to 14 Node). The transit chart\n"
-    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n";
+    "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n"
+    "transits   prints the transit chart of a local moment in --zone at a place (latitude\n"
+    "           north and longitude east positive, in decimal degrees), for --chart.\n"
+    "progressed prints the progressed chart of a natal chart made by the program (its header\n"
+    "           gives the birth) for --date, for --progressed: secondary progressions (a day\n"
+    "           for a year, the angles by solar arc in right ascension) or solar arc\n"
+    "           directions (every factor moved by the progressed Sun's arc).\n";
 
 int listing(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options =
@@ -161,6 +171,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"aspects", aspectsCommand},
         {"chart", chartCommand},
         {"formulas", formulasCommand},
+        {"transits", transitsCommand},
+        {"progressed", progressedCommand},
     };
     const std::string command = argc >= 2 ? argv[1] : "";
     try {

@@ -31,6 +31,7 @@
 
 #include "dial/file_names.h"
 #include "dial/midpoint_file.h"
+#include "dial/natal_chart.h"
 #include "ui/guard.h"
 #include "ui/list_view.h"
 #include "ui/memo.h"
@@ -63,6 +64,8 @@ TMDIChild::TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform&
     : QWidget(parent), frame_(frame), state_(state), platform_(platform) {
     buildControls();
     buildMenus();
+    buildNatalChartRow();
+    buildAlmanacMenus();
     ColumnSplitter->setSizes({wholeLineWidth(), controlsWidth()});  // until the first resize
     // The context menu is attached and the data-file label set before any loading, so that the
     // window is usable whatever its creation meets.
@@ -543,6 +546,7 @@ void TMDIChild::FormCreate() {
     state_.Midp.degree = 0;
     state_.Midp.hn = SpinEdit1->value();
     state_.Midp.setLines(std::move(lines));
+    setNatalChartFile(dial::chartBeside("transit.mxf"));
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 
@@ -563,6 +567,7 @@ void TMDIChild::loadMidpointFile(const std::string& name, double degree) {
     midp.hn = SpinEdit1->value();
     midp.setLines(std::move(lines));
     state_.Midp = std::move(midp);
+    setNatalChartFile(dial::chartBeside(name));
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }
 

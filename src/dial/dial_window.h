@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "dial/dial_state.h"
@@ -133,6 +134,8 @@ public:
 
     // --- progressed chart and progressed hits
     void Loadprogressedchartdata1Click();
+    // The progressed chart from a file chosen elsewhere (the chart library), whatever its name.
+    void loadProgressedFile(const std::string& name);
     void AllProgressedplanets1Click();
     void Sun3Click();
     void Moon3Click();
@@ -145,6 +148,19 @@ public:
     void Neptune3Click();
     void Pluto3Click();
     void Node2Click();
+
+    // --- the dial's natal chart and the charts computed for it (src/dial/dial_natal.cpp,
+    // src/almanac/dial_charts.cpp)
+    // The chart file the dial's midpoints come from; empty where none is known.
+    const std::string& natalChartFile() const { return natalChart_; }
+    void setNatalChartFile(const std::string& name);
+    // Loads a chart file as the transit chart, as "&Open" loads one: TChart, trFile, Label6, the
+    // pad line, ChFileSelected. Nothing is listed. (A computed progressed chart is loaded by
+    // loadProgressedFile, as "Load progressed chart data" loads one.)
+    void loadTransitChart(const std::string& name);
+    void Transitsfor1Click();     // "Transits for..."
+    void Transitsfornow1Click();  // "Transits for now"
+    void Progressedchartfor1Click();  // "Progressed chart for..."
 
     // --- pair finder and rotation
     void ComBox1Change();
@@ -211,6 +227,8 @@ public:
     QLineEdit* Edit4 = nullptr;
     QLabel* Label10 = nullptr;  // "Progressed chart data"
     QLineEdit* Edit5 = nullptr;
+    QLabel* Label13 = nullptr;  // "Natal chart"
+    QLineEdit* Edit6 = nullptr;
     QSpinBox* SpinEdit1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
@@ -251,6 +269,7 @@ public:
     QAction* Treehits1 = nullptr;
     QAction* Finddensepoint1 = nullptr;
     QAction* Ephemeris1 = nullptr;
+    QAction* Progressedchartfor1 = nullptr;
 
     dial::DialState& state() { return state_; }
     ui::Platform& platform() { return platform_; }
@@ -290,6 +309,15 @@ private:
     void buildHitMenus();
     void buildEphemerisMenus();
     void buildDisplayMenus();
+    // The natal chart's row in "Loaded Files", and "Progressed chart for..." in "E&phemeris".
+    void buildNatalChartRow();
+    void buildAlmanacMenus();
+    // The natal chart, asked for once where the dial does not know it; none when cancelled.
+    std::optional<std::string> askNatalChart();
+    // Writes a computed chart beside the natal chart under the name given, loads it as the
+    // transit or progressed chart and lists the dial again.
+    void writeAndLoadTransits(const ui::Lines& chart, const std::string& fileName);
+    void writeAndLoadProgressed(const ui::Lines& chart, const std::string& fileName);
     // Runs a command of the ephemeris layer on what the window shows: the factor boxes, the
     // scroll bar, the result list and whether the event list is shown go in; what the command
     // changed comes back into the controls, the pad in one edit between its messages, also when
@@ -319,4 +347,5 @@ private:
     ui::FrameSeam& frame_;
     dial::DialState& state_;
     ui::Platform& platform_;
+    std::string natalChart_;
 };

@@ -49,6 +49,34 @@ controls, &ldquo;Panel 2&rdquo; the scratch pad, &ldquo;Panel 3&rdquo; the harmo
 &ldquo;Panel 4&rdquo; the midpoint block list. The splitters between the columns and between the
 two lists can be dragged.</p>
 
+<h3>Computed transits and progressions</h3>
+<p>A dial knows the <i>natal chart</i> its midpoints come from when it was opened by New chart or
+on a midpoint file with a chart file of the same name beside it (<tt>mary.mxf</tt> and
+<tt>mary.chf</tt>); &ldquo;Loaded Files&rdquo; shows it under &ldquo;Natal chart&rdquo;. Where it
+does not, the commands below ask for the natal chart once.</p>
+<ul>
+<li><b>Dial &gt; Transits for...</b> asks for a moment (now, in this computer's zone, to begin
+with) and a place (the one used last time, else the natal chart's) and <b>Dial &gt; Transits for
+now</b> (the <b>Now</b> button) takes the present moment at once. The chart is written beside the
+natal chart as <tt>transits-2026-12-25-1423.chf</tt> and loaded as the transit chart, exactly as
+File &gt; Open loads a chart file; the dial lists again at once.</li>
+<li><b>Ephemeris &gt; Progressed chart for...</b> asks for a target date and the method:
+<i>secondary progressions</i> (the day that many days after birth as the person is years old,
+the angles moved by the solar arc in right ascension) or <i>solar arc directions</i> (every
+factor, the Node and the angles moved by the arc of the progressed Sun). The chart is written
+beside the natal chart as <tt>mary-solar-arc-2026-12-25.prg</tt> and loaded as the progressed
+chart, as Load progressed chart data loads one. Progressions need a natal chart made by the
+program, whose second line gives the moment of birth; a target date before the birth is
+refused.</li>
+<li><b>Dial &gt; Today's transit chart at start...</b> computes the transits of the moment the
+program starts into a file of your choice (<tt>today.chf</tt> in the data folder), which the
+dials then read wherever they read <tt>n.chf</tt>; your own <tt>n.chf</tt> is only written over
+if you choose that file. When <tt>n.chf</tt> is older than today, the first dial says so in its
+pad.</li>
+<li>The formula window's File menu has Transits for... and Transits for now too, for its transit
+chart.</li>
+</ul>
+
 <h3>The files</h3>
 <ul>
 <li><b>Midpoint data file</b> (<tt>.mxf</tt>): midpoint lines such as

@@ -61,6 +61,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     createMenus();
     createHelpMenu();
     createSpeedBar();
+    createTransitItems();
     ClientArea = new QMdiArea(central);
     ClientArea->setBackground(QColor(0, 0, 255));
     ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -85,6 +86,7 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     // The formula window: one for the run, a window of its own over the frame, shown at start.
     Witte = new TWitte(platform_, *this, this);
     Witte->show();
+    ui::runGuarded(platform_, [this] { computeStartChart(); });
 }
 
 TMainForm::~TMainForm() {
@@ -379,6 +381,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     child->Display1->addAction(PictureDock->toggleViewAction());
     addChild(child, name);
     child->setCaption(name);
+    noteStaleTransitChart(child);
     return child;
 }
 
@@ -481,6 +484,9 @@ void TMainForm::UpdateMenuItems() {
     SpeedButton5->setEnabled(e);
     SpeedButton8->setEnabled(e);
     SpeedButton9->setEnabled(e);
+    SpeedButton10->setEnabled(e);
+    TransitsForItem->setEnabled(e);
+    TransitsNowItem->setEnabled(e);
     WindowCascadeItem->setEnabled(e);
     WindowTileItem->setEnabled(e);
     WindowArrangeItem->setEnabled(e);
@@ -616,6 +622,7 @@ void TMainForm::NewChartItemClick() {
     dial->appendPad("Chart file is : " + made->chartFile);
     dial->appendPad("Midpoint data for :" + name);
     dial->loadMidpointFile(name, 0);
+    dial->setNatalChartFile(made->chartFile);
 }
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }

@@ -79,6 +79,14 @@ public:
     void SpeedButton5Click();  // the event list toggle
     void NewChartItemClick();
     void MakeFilesItemClick();
+    // The computed transits, for the active dial (src/frame/frame_transits.cpp).
+    void TransitsForItemClick();
+    void TransitsNowItemClick();
+    void SpeedButton10Click() { TransitsNowItemClick(); }  // "Now"
+    void StartChartItemClick();
+    // With the setting on, the transits of this moment, written where the setting says and read
+    // in place of n.chf.
+    void computeStartChart();
     void SpeedButton9Click();  // "WF"
     void menWitteClick();
     void SpeedButton3Click();  // "Pad"
@@ -108,6 +116,7 @@ public:
     QToolButton* SpeedButton4 = nullptr;  // print
     QToolButton* SpeedButton5 = nullptr;  // the event list toggle
     QToolButton* SpeedButton6 = nullptr;  // exit
+    QToolButton* SpeedButton10 = nullptr;  // "Now": transits for now
     QMdiArea* ClientArea = nullptr;
     QWidget* Panel3 = nullptr;  // banner
     QWidget* Panel1 = nullptr;  // status bar
@@ -119,6 +128,9 @@ public:
     QAction* menWitte = nullptr;
     QAction* NewChartItem = nullptr;   // "New &chart..."
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
+    QAction* TransitsForItem = nullptr;  // "&Transits for..."
+    QAction* TransitsNowItem = nullptr;  // "Transits for n&ow"
+    QAction* StartChartItem = nullptr;   // "Today's transit chart at &start..."
     QAction* FileCloseItem = nullptr;
     QAction* Print1 = nullptr;
     QAction* FileExitItem = nullptr;
@@ -143,6 +155,9 @@ private:
     void createHelpMenu();
     void createBanner();
     void createStatusBar();
+    void createTransitItems();
+    // The first dial of the run says once in its pad when n.chf is not of today.
+    void noteStaleTransitChart(TMDIChild* dial);
     void subWindowActivated(QMdiSubWindow* sub);
     void mergeMenus(QWidget* child);
     void placeInside(QMdiSubWindow* sub, QWidget* content);
@@ -158,4 +173,5 @@ private:
     bool tearingDown_ = false;
     QPointer<QDialog> guide_;
     bool pictureSized_ = false;
+    bool staleChartNoted_ = false;
 };

@@ -158,11 +158,15 @@ void TMDIChild::Loadprogressedchartdata1Click() {
     // A name that is not a progressed chart's, or a file that cannot be read, leaves the chart
     // loaded before and its flag as they were, so that the two never disagree.
     if (!dial::isProgressedFileName(*chosen)) return;
+    loadProgressedFile(*chosen);
+}
+
+void TMDIChild::loadProgressedFile(const std::string& name) {
     dial::TTransit chart;
-    chart.loadFromFile(*chosen);
+    chart.loadFromFile(name);
     state_.TPChart = std::move(chart);
-    Edit5->setText(ui::showText(*chosen));
-    appendPad("Progressed file is : " + *chosen);
+    Edit5->setText(ui::showText(name));
+    appendPad("Progressed file is : " + name);
     state_.PChFileSelected = true;
 }
 

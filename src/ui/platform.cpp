@@ -5,7 +5,15 @@
 
 namespace ui {
 
+void Platform::setDataFileStandIn(const std::string& name, std::string path) {
+    if (path.empty())
+        standIns_.erase(name);
+    else
+        standIns_[name] = std::move(path);
+}
+
 std::string Platform::dataFile(const std::string& name) const {
+    if (auto standIn = standIns_.find(name); standIn != standIns_.end()) return standIn->second;
     if (dataDir_.empty()) return name;
     const char last = dataDir_.back();
     if (last == '/' || last == '\\') return dataDir_ + name;

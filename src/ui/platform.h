@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,8 +67,11 @@ public:
     // The data folder (n.chf, n.str, keyword files): ~/zeva, C:\zeva, or --data-dir.
     const std::string& dataDir() const { return dataDir_; }
     void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
-    // A file of the data folder by its bare name.
+    // A file of the data folder by its bare name, or the file standing in for it.
     std::string dataFile(const std::string& name) const;
+    // A file that the program reads instead of one of the data folder's (today's computed
+    // transit chart for "n.chf"); an empty path ends the stand-in.
+    void setDataFileStandIn(const std::string& name, std::string path);
 
     // The window that dialogs are shown over.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
@@ -75,6 +79,7 @@ public:
 
 private:
     std::string dataDir_;
+    std::map<std::string, std::string> standIns_;
     QWidget* dialogParent_ = nullptr;
 };
 

@@ -140,6 +140,8 @@ void TWitte::buildMenus() {
     Open1 = addItem(File1, QStringLiteral("Load &natal chart data"), &TWitte::Open1Click);
     OpenTransitProgressiondata1 = addItem(File1, QStringLiteral("Load &transit/progression data"),
                                           &TWitte::OpenTransitProgressiondata1Click);
+    Transitsfor1 = addItem(File1, QStringLiteral("Transits &for..."), &TWitte::Transitsfor1Click);
+    Transitsfornow1 = addItem(File1, QStringLiteral("Transits for n&ow"), &TWitte::Transitsfornow1Click);
     PrintFormulae1 = addItem(File1, QStringLiteral("&Print formulae"), &TWitte::PrintFormulae1Click,
                              QKeySequence(Qt::CTRL | Qt::Key_P));
     Listformulae1 = addItem(File1, QStringLiteral("L&ist formulae"), &TWitte::Listformulae1Click);
@@ -375,10 +377,14 @@ void TWitte::OpenTransitProgressiondata1Click() {
     dialog.defaultExt = "chf";
     const std::optional<std::string> chosen = platform_.openFile(dialog);
     if (!chosen) return;
-    transitFileName_ = *chosen;
+    loadTransitChart(*chosen);
+}
+
+void TWitte::loadTransitChart(const std::string& name) {
+    transitFileName_ = name;
     TTran = dial::TTransit{};
-    TTran.loadFromFile(*chosen);
-    Label4->setText(ui::showText(*chosen));
+    TTran.loadFromFile(name);
+    Label4->setText(ui::showText(name));
 }
 
 // ---------------------------------------------------------------- formulae

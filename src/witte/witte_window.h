@@ -47,6 +47,12 @@ public:
     void Open1Click();
     void OpenBtnClick();
     void OpenTransitProgressiondata1Click();
+    // Loads a chart file as the transit chart, as "Load &transit/progression data" does.
+    void loadTransitChart(const std::string& name);
+    // "Transits for..." and "Transits for now": a transit chart computed for the natal chart,
+    // written beside it and loaded as the transit chart (src/witte/witte_transits.cpp).
+    void Transitsfor1Click();
+    void Transitsfornow1Click();
 
     // --- the formula of the selectors, the formulae on a degree, the position text
     void ComboBox1Change();
@@ -132,6 +138,8 @@ public:
     QMenu* Display1 = nullptr;  // "&Display"
     QAction* Open1 = nullptr;
     QAction* OpenTransitProgressiondata1 = nullptr;
+    QAction* Transitsfor1 = nullptr;
+    QAction* Transitsfornow1 = nullptr;
     QAction* PrintFormulae1 = nullptr;
     QAction* Listformulae1 = nullptr;
     QAction* Exit1 = nullptr;

@@ -136,7 +136,7 @@ TEST_F(DialEphemerisTest, ControlsAndMenusAsTheWindowOpens) {
     EXPECT_EQ(captions(d->Ephemeris2),
               (QStringList{"Load &daily positions", "Show daily &positions", "&Search dates",
                            "Load &event data", "Show e&vents data", "Load progressed chart data",
-                           "Show today's strength"}));
+                           "P&rogressed chart for...", "Show today's strength"}));
     EXPECT_EQ(d->Tree1->title(), QStringLiteral("&Tree"));
     EXPECT_EQ(captions(d->Tree1),
               (QStringList{"&Create", "Dates hit by this tree", "Find dense point"}));

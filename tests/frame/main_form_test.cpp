@@ -76,6 +76,8 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
         {f.PasteBtn, "Paste", ""},
         {f.SpeedButton1, "Invoke keyword generator", "Invoke keyword generator"},
         {f.SpeedButton2, "Name of the current transit file", "Name of the current transit file"},
+        {f.SpeedButton10, "Transits for now: this moment's chart as the dial's transit chart",
+         "Transits for now: this moment's chart as the dial's transit chart"},
         {f.SpeedButton8, "Show ephemeris data", "Show ephemeris data"},
         {f.SpeedButton9, "Generate Witte's Formulae (A+B-C)", "Generate Witte's Formulae (A+B-C)"},
         {f.SpeedButton3, "Delete the contents of the scratch pad", "Delete the contents of the scratch pad"},
@@ -97,12 +99,15 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     EXPECT_EQ(f.SpeedButton8->text(), QStringLiteral("Eph"));
     EXPECT_EQ(f.SpeedButton9->text(), QStringLiteral("WF"));
     EXPECT_EQ(f.menWitte->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, Close, Print, Exit.
+    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, the computed transits and
+    // their setting at start, Close, Print, Exit.
     QStringList dialItems;
     for (QAction* a : f.File1->actions())
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
-                                      "Make &ephemeris files...", "&Close", "&Print...", "E&xit"}));
+                                      "Make &ephemeris files...", "&Transits for...",
+                                      "Transits for n&ow", "Today's transit chart at &start...",
+                                      "&Close", "&Print...", "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

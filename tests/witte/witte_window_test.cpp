@@ -127,7 +127,8 @@ TEST_F(WitteWindow, StartsWithItsControlsAsTheFormMakesThem) {
     for (const QAction* menu : w().MainMenu1->actions()) bar.append(menu->text());
     EXPECT_EQ((QStringList{"&File", "&Edit", "&Hits by ", "&Display"}), bar);
     EXPECT_EQ((QStringList{"Load &natal chart data", "Load &transit/progression data",
-                           "&Print formulae", "L&ist formulae", "&Exit"}),
+                           "Transits &for...", "Transits for n&ow", "&Print formulae",
+                           "L&ist formulae", "&Exit"}),
               captions(w().File1));
     EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_P), w().PrintFormulae1->shortcut());
     EXPECT_EQ((QStringList{"&Copy", "C&ut", "&Paste", "&Select All "}), captions(w().Edit1));
