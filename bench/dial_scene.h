@@ -1,4 +1,4 @@
-// A frame with one dial window over a 10,000-line midpoint file at harmonic 32, a transit chart
+// A frame with one dial window over a 10,000-line midpoint file (or as many lines as asked) at harmonic 32, a transit chart
 // selected (so that the listing also writes body lines to the pad) and, when asked, a
 // progressed chart too: what the window benchmarks measure on. Runs on the offscreen platform.
 #pragma once
@@ -21,8 +21,8 @@ struct DialScene {
     std::unique_ptr<TMainForm> frame;
     TMDIChild* dial = nullptr;
 
-    explicit DialScene(bool progressed = false) {
-        writeMidpointFile(folder.file("transit.mxf"), 10000);
+    explicit DialScene(bool progressed = false, int lines = 10000) {
+        writeMidpointFile(folder.file("transit.mxf"), lines);
         std::filesystem::create_directory(folder.file("zeva"));
         writeChartFile(folder.file("zeva/n.chf"), 7);
         if (progressed) writeChartFile(folder.file("zeva/p.prg"), 101);

@@ -524,6 +524,37 @@ void TMDIChild::runListing(bool everyPicture, double zo, int hn, int& Point) {
 
 void TMDIChild::moveTo(double degree) { setScrollBarPosition(zodiac::Trunc(degree)); }
 
+void TMDIChild::showBlock(int midpointLine) {
+    const ui::Lines& midp = state_.Midp.lines();
+    if (midpointLine < 0 || midpointLine >= midp.count()) return;
+    if (eventListVisible()) setEventListVisible(false);
+    // The line is selected where the groupings list it, and its block is found as a click on
+    // it finds it.
+    const std::string_view text = midp[static_cast<std::size_t>(midpointLine)];
+    const ui::Lines& listed = ListBox1Items->lines();
+    for (std::size_t row = 0; row < listed.size(); ++row) {
+        if (listed[row] != text) continue;
+        ListBox1->setCurrentIndex(ListBox1Items->index(static_cast<int>(row)));
+        break;
+    }
+    long long r = dial::lastIndexOf(midp, text);
+    if (r < 0) r = midpointLine;
+    ListBox2Items->setLines(dial::blockAt(midp, r));
+}
+
+std::string TMDIChild::progressedChartName() const { return ui::fromShown(Edit5->text()); }
+
+dial::DialSource::Report TMDIChild::report() const {
+    Report r;
+    r.dataFile = ui::fromShown(Label2->text());
+    r.transitFile = ui::fromShown(Label6->text());
+    r.progressedFile = progressedChartName();
+    r.harmonic = SpinEdit1->value();
+    r.listing = ListBox1Items->lines();
+    r.pad = padLines();
+    return r;
+}
+
 void TMDIChild::ProcessData(double zo, int hn, int& Point) { runListing(false, zo, hn, Point); }
 
 void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, zo, hn, Point); }

@@ -13,7 +13,7 @@
 
 #include "dial/dial_state.h"
 #include "dial/listing.h"
-#include "picture/dial_source.h"
+#include "dial/dial_source.h"
 #include "ui/child_window.h"
 #include "ui/frame_seam.h"
 #include "ui/lines_model.h"
@@ -40,7 +40,7 @@ class QScrollBar;
 class QSplitter;
 class QSpinBox;
 
-class TMDIChild : public QWidget, public ui::ChildWindow, public picture::DialSource {
+class TMDIChild : public QWidget, public ui::ChildWindow, public dial::DialSource {
 public:
     TMDIChild(ui::FrameSeam& frame, dial::DialState& state, ui::Platform& platform,
               QWidget* parent = nullptr);
@@ -61,6 +61,11 @@ public:
     int harmonic() const override { return state_.Midp.hn; }
     const dial::DialState& dialState() const override { return state_; }
     void moveTo(double degree) override;
+    void showBlock(int midpointLine) override;
+    std::string midpointFile() const override { return midpointFileName(); }
+    Report report() const override;
+    std::string progressedChartName() const override;
+    std::string natalChartName() const override { return natalChartFile(); }
 
     // The caption shown on the window's title bar.
     void setCaption(const QString& caption);

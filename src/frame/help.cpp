@@ -77,6 +77,17 @@ pad.</li>
 chart.</li>
 </ul>
 
+<h3>The dial picture</h3>
+<p>View &gt; Dial picture draws the active dial. From the inside out: the midpoints, the natal
+factors (from a chart file of the midpoint file's name beside it), the degrees, then the transit
+and the progressed bodies, each with a tick at its exact place; the legend names each ring's file.
+The pointer stands at the dial position, its axis and cross drawn lighter; what the listing shows
+is drawn strong and named, and the tree beside the pointer's tip reads as the groupings do
+(&ldquo;Sun = Mars/Saturn = Moon/Node&rdquo;). Hover over a mark for its name, position and ring;
+click it to put the pointer there; double-click a midpoint to see its block. Dial &gt; Print
+report... and Save report as PDF... put the picture, its legend and the listing on a first page
+and the scratch pad after it.</p>
+
 <h3>The files</h3>
 <ul>
 <li><b>Midpoint data file</b> (<tt>.mxf</tt>): midpoint lines such as

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -79,6 +80,14 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     PictureDock = new picture::DialPictureDock(platform_, this);
     addDockWidget(Qt::RightDockWidgetArea, PictureDock);
     PictureDock->fillViewMenu(View1);
+    // The dial's report, after "&Print...".
+    {
+        const QList<QAction*> items = File1->actions();
+        const qsizetype at = items.indexOf(Print1);
+        QAction* next = at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr;
+        File1->insertActions(next, {PictureDock->picture()->PrintReport1,
+                                    PictureDock->picture()->SaveReport1});
+    }
 
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
     UpdateMenuItems();
@@ -283,11 +292,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
 
 void TMainForm::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    // The picture takes a quarter of the frame's first width, within bounds; the dial windows
-    // keep the rest.
+    // The picture takes the user's last width, or a third of the frame's first width within
+    // bounds; the dial windows keep the rest.
     if (!pictureSized_) {
         pictureSized_ = true;
-        resizeDocks({PictureDock}, {std::clamp(width() / 4, 220, 420)}, Qt::Horizontal);
+        // A frame shown maximised may not have its screen's width yet.
+        int frameWidth = width();
+        if (isMaximized() && screen()) frameWidth = std::max(frameWidth, screen()->availableGeometry().width());
+        resizeDocks({PictureDock}, {PictureDock->openingWidth(frameWidth)}, Qt::Horizontal);
+        PictureDock->rememberFromNow();
     }
 }
 
@@ -379,6 +392,8 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
     auto* child = new TMDIChild(*this, *state_, platform_);
     child->Display1->addSeparator();
     child->Display1->addAction(PictureDock->toggleViewAction());
+    child->File1->addSeparator();
+    PictureDock->fillReportMenu(child->File1);
     addChild(child, name);
     child->setCaption(name);
     noteStaleTransitChart(child);

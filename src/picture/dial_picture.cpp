@@ -1,21 +1,37 @@
 #include "picture/dial_picture.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSettings>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 
 #include "picture/painter.h"
 #include "picture/picture_file.h"
+#include "picture/report.h"
 #include "ui/error.h"
 #include "ui/guard.h"
 #include "zodiac/zodiac.h"
 
 namespace picture {
+
+std::string hoverTextOf(const Scene& scene, const Layout& layout, int mark) {
+    const Mark& m = scene.marks[static_cast<std::size_t>(mark)];
+    const std::string name = m.ring == Ring::Midpoints ? markLabel(scene, m) : factorName(m);
+    std::string text = name + "  " + markPosition(scene, m) + "  " + ringName(m.ring);
+    if (m.hit) text += ", listed";
+    const int here = marksAtPlaceOf(layout, mark);
+    if (here > 1) text += "\n+" + std::to_string(here - 1) + " more midpoints on this place";
+    return text;
+}
 
 DialPicture::DialPicture(ui::Platform& platform, QWidget* parent)
     : QWidget(parent), platform_(platform) {
@@ -31,15 +47,28 @@ DialPicture::DialPicture(ui::Platform& platform, QWidget* parent)
             ui::guarded(platform_, [this] { savePictureAs(); }));
     connect(PrintPicture1, &QAction::triggered, this,
             ui::guarded(platform_, [this] { printPicture(); }));
-    SavePicture1->setEnabled(false);
-    PrintPicture1->setEnabled(false);
+    menu_->addSeparator();
+    PrintReport1 = menu_->addAction(QStringLiteral("Print report..."));
+    SaveReport1 = menu_->addAction(QStringLiteral("Save report as PDF..."));
+    PrintReport1->setStatusTip(QStringLiteral("Print the dial, its listing and the scratch pad"));
+    SaveReport1->setStatusTip(QStringLiteral("Save the dial, its listing and the scratch pad as a PDF document"));
+    connect(PrintReport1, &QAction::triggered, this,
+            ui::guarded(platform_, [this] { printReport(); }));
+    connect(SaveReport1, &QAction::triggered, this,
+            ui::guarded(platform_, [this] { saveReportAs(); }));
+    enableActions();
+}
+
+void DialPicture::enableActions() {
+    for (QAction* action : {SavePicture1, PrintPicture1, PrintReport1, SaveReport1})
+        if (action) action->setEnabled(source_ != nullptr);
 }
 
 DialPicture::~DialPicture() {
     if (source_) source_->removeListener(this);
 }
 
-void DialPicture::setSource(DialSource* source) {
+void DialPicture::setSource(dial::DialSource* source) {
     if (source == source_) return;
     if (source_) source_->removeListener(this);
     source_ = source;
@@ -49,8 +78,7 @@ void DialPicture::setSource(DialSource* source) {
     hoverText_.clear();
     scene_.reset();
     dirty_ = true;
-    SavePicture1->setEnabled(source_ != nullptr);
-    PrintPicture1->setEnabled(source_ != nullptr);
+    enableActions();
     update();
 }
 
@@ -69,8 +97,7 @@ void DialPicture::dialGone() {
     hoverText_.clear();
     scene_.reset();
     dirty_ = true;
-    SavePicture1->setEnabled(false);
-    PrintPicture1->setEnabled(false);
+    enableActions();
     update();
 }
 
@@ -80,15 +107,34 @@ void DialPicture::ensureScene() {
         return;
     }
     if (dirty_ || !scene_) {
-        scene_ = buildScene(source_->dialState(), source_->position(), source_->harmonic(),
-                            &positions_);
+        const dial::DialState& state = source_->dialState();
+        const dial::TTransit& natal = source_->natalChart();
+        const int harmonic = source_->harmonic();
+        if (scene_ && sceneServes(*scene_, state, harmonic, &natal)) {
+            // The same file, harmonic and charts: the pointer turns and the hits change.
+            if (scene_->position != source_->position()) setPosition(*scene_, source_->position());
+        } else {
+            SceneCharts charts;
+            charts.natal = &natal;
+            charts.natalName = std::filesystem::path(source_->natalChartName()).filename().string();
+            charts.midpointName = source_->midpointFile();
+            charts.transitName = state.trFile;
+            charts.progressedName = source_->progressedChartName();
+            scene_ = buildScene(state, source_->position(), harmonic, charts);
+            ++scenesBuilt_;
+        }
         dirty_ = false;
-        layoutSize_ = QSize();
+        labelsPlaced_ = false;
         if (hovered_ >= static_cast<int>(scene_->marks.size())) hovered_ = -1;
     }
-    if (layoutSize_ != size()) {
+    if (layoutSize_ != size() || layout_.generation != scene_->generation) {
         layout_ = layoutScene(*scene_, 0, 0, width(), height());
         layoutSize_ = size();
+        labelsPlaced_ = false;
+    }
+    if (!labelsPlaced_) {
+        placeLabels(layout_, *scene_, fontMeasure(layout_.textSize));
+        labelsPlaced_ = true;
     }
 }
 
@@ -106,6 +152,7 @@ PaintOptions DialPicture::paintOptions() const {
     PaintOptions options;
     options.colours = coloursFor(isDark(palette()));
     options.hovered = hovered_;
+    options.captionPixels = QFontInfo(font()).pixelSize();
     return options;
 }
 
@@ -117,7 +164,20 @@ void DialPicture::paintEvent(QPaintEvent*) {
         paintMessage(painter, area, QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
         return;
     }
-    paintScene(painter, area, *scene_, layout_, paintOptions());
+    PaintOptions options = paintOptions();
+    const StandingKey key{scene_->generation, size(), devicePixelRatioF(), isDark(palette())};
+    if (!(key == standingKey_) || standing_.isNull()) {
+        standing_ = QPixmap(size() * devicePixelRatioF());
+        standing_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter under(&standing_);
+        PaintOptions still = options;
+        still.layers = Layers::Standing;
+        paintScene(under, area, *scene_, layout_, still);
+        standingKey_ = key;
+    }
+    painter.drawPixmap(0, 0, standing_);
+    options.layers = Layers::Moving;
+    paintScene(painter, area, *scene_, layout_, options);
 }
 
 void DialPicture::moveDial(long long degree) {
@@ -148,8 +208,16 @@ void DialPicture::mousePressEvent(QMouseEvent* event) {
     }
     ensureScene();
     const QPointF p = event->position();
+    const int mark = markAt(*scene_, layout_, p.x(), p.y());
     if (onPointer(*scene_, layout_, p.x(), p.y())) {
         dragging_ = true;
+    } else if (mark >= 0) {
+        // The pointer goes to the mark: the dial to the whole degree the listing compares it as.
+        double degree = zodiac::Round(scene_->marks[static_cast<std::size_t>(mark)].longitude);
+        if (!std::isfinite(degree)) degree = 0;
+        degree = std::fmod(degree, 360.0);
+        if (degree < 0) degree += 360.0;
+        if (degree != source_->position()) moveDial(static_cast<long long>(degree));
     } else if (onRim(layout_, p.x(), p.y())) {
         dragging_ = true;
         turnTo(p.x(), p.y());
@@ -173,6 +241,23 @@ void DialPicture::mouseMoveEvent(QMouseEvent* event) {
 void DialPicture::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) dragging_ = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void DialPicture::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !source_) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    ensureScene();
+    const QPointF p = event->position();
+    const int mark = markAt(*scene_, layout_, p.x(), p.y());
+    if (mark >= 0 && scene_->marks[static_cast<std::size_t>(mark)].ring == Ring::Midpoints) {
+        const int line = scene_->marks[static_cast<std::size_t>(mark)].number;
+        ui::runGuarded(platform_, [this, line] {
+            if (source_) source_->showBlock(line);
+        });
+    }
+    event->accept();
 }
 
 void DialPicture::wheelEvent(QWheelEvent* event) {
@@ -221,12 +306,7 @@ void DialPicture::setHovered(int mark, const QPoint& globalPos) {
     if (mark == hovered_) return;
     hovered_ = mark;
     if (mark >= 0 && scene_ && mark < static_cast<int>(scene_->marks.size())) {
-        const Mark& m = scene_->marks[static_cast<std::size_t>(mark)];
-        const QString text = ui::showText(markText(*scene_, m));
-        hoverText_ = m.ring == Ring::Midpoints
-                         ? ui::showText(markLabel(*scene_, m)) + QStringLiteral("\n") + text
-                         : (m.ring == Ring::Transit ? QStringLiteral("Transit ")
-                                                    : QStringLiteral("Progressed ")) + text;
+        hoverText_ = ui::showText(hoverTextOf(*scene_, layout_, mark));
         QToolTip::showText(globalPos, hoverText_, this);
     } else {
         hoverText_.clear();
@@ -262,6 +342,28 @@ void DialPicture::printPicture() {
     picture::printPicture(*job, scene);
 }
 
+void DialPicture::printReport() {
+    if (!source_) return;
+    const Scene scene = sceneForOutput();
+    const dial::DialSource::Report report = source_->report();
+    std::unique_ptr<ui::PrintJob> job = platform_.print();
+    if (!job) return;
+    writeReport(*job, scene, report);
+}
+
+void DialPicture::saveReportAs() {
+    if (!source_) return;
+    ui::FileDialog dialog;
+    dialog.title = "Save report as PDF";
+    dialog.filter = kReportFilter;
+    dialog.defaultExt = "pdf";
+    dialog.initialName = "dial report.pdf";
+    const std::optional<std::string> name = platform_.saveFile(dialog);
+    if (!name) return;
+    const Scene scene = sceneForOutput();
+    saveReportPdf(*name, scene, source_->report());
+}
+
 DialPictureDock::DialPictureDock(ui::Platform& platform, QWidget* parent)
     : QDockWidget(QStringLiteral("Dial picture"), parent) {
     setObjectName(QStringLiteral("DialPictureDock"));
@@ -274,6 +376,34 @@ void DialPictureDock::fillViewMenu(QMenu* menu) const {
     menu->addSeparator();
     menu->addAction(picture_->SavePicture1);
     menu->addAction(picture_->PrintPicture1);
+}
+
+void DialPictureDock::fillReportMenu(QMenu* menu) const {
+    menu->addAction(picture_->PrintReport1);
+    menu->addAction(picture_->SaveReport1);
+}
+
+int DialPictureDock::openingWidth(int frameWidth) {
+    remembering_ = false;
+    const int remembered = QCoreApplication::organizationName().isEmpty()
+                               ? 0
+                               : QSettings().value(QStringLiteral("picture/width"), 0).toInt();
+    // A third of the frame: on a screen 1600 wide the dial is well over 420 pixels across.
+    const int width = remembered >= 200 ? std::min(remembered, std::max(200, frameWidth - 200))
+                                        : std::clamp(frameWidth / 3, 300, 640);
+    return width;
+}
+
+// Only a program that names itself keeps settings; a window test's frame leaves none behind
+// and finds none of another's.
+void DialPictureDock::rememberFromNow() {
+    remembering_ = !QCoreApplication::organizationName().isEmpty();
+}
+
+void DialPictureDock::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    if (remembering_ && isVisible() && !isFloating())
+        QSettings().setValue(QStringLiteral("picture/width"), width());
 }
 
 }  // namespace picture

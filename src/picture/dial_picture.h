@@ -1,15 +1,18 @@
-// The picture window of the active dial: the dial of its harmonic with the pointer, the
-// midpoints and the transit and progressed bodies, the listing's hits in a strong colour.
-// Dragging the pointer, a click on the rim, the wheel and the arrow keys move the dial as its
-// scroll bar does; every listing of the dial redraws the picture. "Save picture as..." and
-// printing go through the same painter.
+// The picture window of the active dial: the dial of its harmonic with the pointer and its
+// arms, the natal factors, the midpoints and the transit and progressed bodies, the listing's
+// hits in a strong colour and named, the tree at the pointer. Dragging the pointer, a click on
+// the rim or on a mark, the wheel and the arrow keys move the dial as its scroll bar does; a
+// double click on a midpoint shows its block in the dial; every listing of the dial redraws the
+// picture, which is built once for a file, harmonic and charts and only turned on a move.
+// "Save picture as...", printing and the report go through the same painter.
 #pragma once
 
 #include <QDockWidget>
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
-#include "picture/dial_source.h"
+#include "dial/dial_source.h"
 #include "picture/layout.h"
 #include "picture/painter.h"
 #include "picture/scene.h"
@@ -23,14 +26,18 @@ namespace picture {
 // Shown where there is no dial to draw.
 inline constexpr const char* kNoDial = "No dial active";
 
-class DialPicture : public QWidget, public DialListener {
+// The tool tip of a mark: its name, its position and its ring, and how many more stand on its
+// pixel.
+std::string hoverTextOf(const Scene& scene, const Layout& layout, int mark);
+
+class DialPicture : public QWidget, public dial::DialListener {
 public:
     explicit DialPicture(ui::Platform& platform, QWidget* parent = nullptr);
     ~DialPicture() override;
 
     // The dial to draw, or null for none. The picture listens to it until it is gone.
-    void setSource(DialSource* source);
-    DialSource* source() const { return source_; }
+    void setSource(dial::DialSource* source);
+    dial::DialSource* source() const { return source_; }
 
     // The scene and layout of what is drawn now (built afresh when the dial has listed since);
     // null without a dial.
@@ -41,20 +48,27 @@ public:
 
     void savePictureAs();  // "Save picture as..."
     void printPicture();   // "Print picture..."
+    void printReport();    // "Print report..."
+    void saveReportAs();   // "Save report as PDF..."
     QAction* SavePicture1 = nullptr;
     QAction* PrintPicture1 = nullptr;
+    QAction* PrintReport1 = nullptr;
+    QAction* SaveReport1 = nullptr;
+    // The number of scenes built so far, for telling a build from a turn.
+    int scenesBuilt() const { return scenesBuilt_; }
 
     void dialMoved() override;
     void dialGone() override;
 
-    QSize sizeHint() const override { return {420, 420}; }
-    QSize minimumSizeHint() const override { return {160, 160}; }
+    QSize sizeHint() const override { return {480, 480}; }
+    QSize minimumSizeHint() const override { return {200, 200}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -66,17 +80,29 @@ private:
     void step(int degrees);
     void moveDial(long long degree);
     void setHovered(int mark, const QPoint& globalPos);
+    void enableActions();
     PaintOptions paintOptions() const;
     // The scene for a file or the printer: the one drawn now.
     const Scene& sceneForOutput();
 
     ui::Platform& platform_;
-    DialSource* source_ = nullptr;
+    dial::DialSource* source_ = nullptr;
     std::optional<Scene> scene_;
-    MidpointCache positions_;
     bool dirty_ = true;
     Layout layout_;
     QSize layoutSize_;
+    bool labelsPlaced_ = false;
+    int scenesBuilt_ = 0;
+    // The part of the picture that stays while the dial moves, drawn once for a scene, size and
+    // palette.
+    QPixmap standing_;
+    struct StandingKey {
+        unsigned long long generation = 0;
+        QSize size;
+        qreal ratio = 0;
+        bool dark = false;
+        bool operator==(const StandingKey&) const = default;
+    } standingKey_;
     int hovered_ = -1;
     QString hoverText_;
     bool dragging_ = false;
@@ -91,12 +117,23 @@ public:
 
     DialPicture* picture() const { return picture_; }
     // Draws this dial from now on; null when no dial is active.
-    void follow(DialSource* dial) { picture_->setSource(dial); }
+    void follow(dial::DialSource* dial) { picture_->setSource(dial); }
     // Adds the dock's toggle, "Save picture as..." and "Print picture..." to a menu.
     void fillViewMenu(QMenu* menu) const;
+    // Adds "Print report..." and "Save report as PDF..." to a menu.
+    void fillReportMenu(QMenu* menu) const;
+    // The width the dock opens at in a frame of this width: the user's last, or a third of the
+    // frame within bounds. From the first call on, the user's changes are remembered.
+    int openingWidth(int frameWidth);
+    // Called once the frame has given the dock its opening width.
+    void rememberFromNow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     DialPicture* picture_ = nullptr;
+    bool remembering_ = false;
 };
 
 }  // namespace picture

@@ -13,7 +13,11 @@
 
 #include "dial/dial_state.h"
 #include "picture/painter.h"
+#include "dial/dial_source.h"
+#include "dial/listing.h"
+#include "dial/natal_chart.h"
 #include "picture/picture_file.h"
+#include "picture/report.h"
 #include "picture/scene.h"
 #include "ui/error.h"
 #include "zodiac/zodiac.h"
@@ -25,11 +29,16 @@ namespace {
 constexpr const char* kUsage =
     "usage: zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF] "
     "[--progressed PRG] [--size PIXELS]\n"
+    "       zeva --export-report FILE.pdf --mxf MXF --at DEG --harmonic H [--chart CHF] "
+    "[--progressed PRG] [--pad TEXT]\n"
     "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360; H the harmonic,\n"
-    "  1 to 32; PIXELS the side of an SVG or PNG picture (default 800).\n";
+    "  1 to 32; PIXELS the side of an SVG or PNG picture (default 800). The report holds the\n"
+    "  dial, the listing at DEG and the scratch pad read from TEXT. A chart file of the same\n"
+    "  name beside MXF is drawn as the natal chart.\n";
 
-constexpr std::string_view kOptions[] = {"--export-picture", "--mxf",        "--at", "--harmonic",
-                                         "--chart",          "--progressed", "--size"};
+constexpr std::string_view kOptions[] = {"--export-picture", "--export-report", "--mxf",
+                                         "--at",             "--harmonic",      "--chart",
+                                         "--progressed",     "--size",          "--pad"};
 
 struct UsageError {
     std::string message;
@@ -53,7 +62,13 @@ std::map<std::string, std::string> readOptions(int argc, char** argv) {
         }
         if (!values.emplace(arg, *value).second) throw UsageError{arg + " is given twice"};
     }
-    for (const char* required : {"--export-picture", "--mxf", "--at", "--harmonic"}) {
+    const bool report = values.count("--export-report") != 0;
+    if (report && values.count("--export-picture"))
+        throw UsageError{"--export-picture and --export-report go one at a time"};
+    if (report && values.count("--size")) throw UsageError{"--size is for --export-picture"};
+    if (!report && values.count("--pad")) throw UsageError{"--pad is for --export-report"};
+    for (const char* required : {report ? "--export-report" : "--export-picture", "--mxf", "--at",
+                                 "--harmonic"}) {
         if (!values.count(required)) throw UsageError{std::string(required) + " is missing"};
     }
     return values;
@@ -87,6 +102,7 @@ bool isExportCommand(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i] ? argv[i] : "";
         if (arg == "--export-picture" || arg.rfind("--export-picture=", 0) == 0) return true;
+        if (arg == "--export-report" || arg.rfind("--export-report=", 0) == 0) return true;
     }
     return false;
 }
@@ -97,8 +113,12 @@ int runExport(int argc, char** argv) {
     int harmonic = 0, size = 800;
     try {
         options = readOptions(argc, argv);
-        if (!formatOf(options["--export-picture"]))
+        if (options.count("--export-report")) {
+            if (formatOf(options["--export-report"]) != Format::Pdf)
+                throw UsageError{"the report's name must end in .pdf"};
+        } else if (!formatOf(options["--export-picture"])) {
             throw UsageError{"the picture's name must end in .svg, .pdf or .png"};
+        }
         at = numberIn("--at", options["--at"], 0, 360, false);
         harmonic = static_cast<int>(numberIn("--harmonic", options["--harmonic"], 1, 32, true));
         if (options.count("--size"))
@@ -132,8 +152,29 @@ int runExport(int argc, char** argv) {
             state.TPChart.loadFromFile(options["--progressed"]);
             state.PChFileSelected = true;
         }
-        const Scene scene = buildScene(state, at, harmonic);
-        savePicture(options["--export-picture"], scene, size, coloursFor(false));
+        SceneCharts charts;
+        dial::TTransit natal;
+        charts.natalName = dial::chartBeside(options["--mxf"]);
+        if (!charts.natalName.empty()) natal.loadFromFile(charts.natalName);
+        charts.natal = &natal;
+        charts.midpointName = options["--mxf"];
+        if (options.count("--chart")) charts.transitName = options["--chart"];
+        if (options.count("--progressed")) charts.progressedName = options["--progressed"];
+        const Scene scene = buildScene(state, at, harmonic, charts);
+        if (!options.count("--export-report")) {
+            savePicture(options["--export-picture"], scene, size, coloursFor(false));
+            return 0;
+        }
+        dial::DialSource::Report report;
+        report.dataFile = options["--mxf"];
+        report.transitFile = charts.transitName;
+        report.progressedFile = charts.progressedName;
+        report.harmonic = harmonic;
+        dial::ListingOutput out;
+        dial::ProcessData(state, at, harmonic, false, out);
+        report.listing = out.results;
+        if (options.count("--pad")) report.pad.loadFromFile(options["--pad"]);
+        saveReportPdf(options["--export-report"], scene, report);
     } catch (const ui::Error& e) {
         std::cerr << "zeva: " << e.what() << '\n';
         return 1;

@@ -156,7 +156,9 @@ std::vector<int> stackRows(const std::vector<StackItem>& items, double minSepara
 }
 
 std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
-                                  const std::vector<int>& order, double minSeparation) {
+                                  const std::vector<int>& order, double minSeparation,
+                                  int maxRows) {
+    const std::size_t cap = maxRows < 0 ? std::size_t(-1) : static_cast<std::size_t>(maxRows);
     struct Row {
         double first, last;
         long long lastBin;
@@ -175,8 +177,13 @@ std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
         }
         // The marks of one bin never share a row, so the k-th of them stands in row k or
         // above; starting there keeps a crowded degree linear.
+        if (inBin >= cap) {
+            result[static_cast<std::size_t>(index)] = static_cast<int>(cap);
+            ++inBin;
+            continue;
+        }
         std::size_t r = std::min(inBin, rows.size());
-        for (; r < rows.size(); ++r) {
+        for (; r < rows.size() && r < cap; ++r) {
             const Row& row = rows[r];
             if (row.lastBin == item.bin) continue;
             if (minSeparation > 0 && (angleDistance(row.last, item.angle) < minSeparation ||
@@ -184,7 +191,9 @@ std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
                 continue;
             break;
         }
-        if (r == rows.size()) {
+        if (r >= cap) {
+            r = cap;
+        } else if (r == rows.size()) {
             rows.push_back({item.angle, item.angle, item.bin});
         } else {
             rows[r].last = item.angle;

@@ -70,9 +70,12 @@ struct StackItem {
 // Within a bin the marks take rows in order of priority, then of angle.
 std::vector<int> stackRows(const std::vector<StackItem>& items, double minSeparation);
 // The same with the items already in that order (by bin, then priority, then angle): order
-// holds their indices.
+// holds their indices. Items not in order keep row 0. With maxRows, no row from maxRows up is
+// looked into: an item without room below it gets maxRows, and so does every item whose bin
+// already filled the rows below.
 std::vector<int> stackRowsInOrder(const std::vector<StackItem>& items,
-                                  const std::vector<int>& order, double minSeparation);
+                                  const std::vector<int>& order, double minSeparation,
+                                  int maxRows = -1);
 
 // The drawn circle on the screen: angle 0 at the top, growing counter-clockwise; y downward.
 struct Vec {

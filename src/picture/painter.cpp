@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -24,21 +25,35 @@ constexpr char32_t kFirstSignGlyph = 0x2648;  // Aries; the twelve follow in ord
 
 QString fromCodePoint(char32_t c) { return QString::fromUcs4(&c, 1); }
 
-bool hasAllGlyphs(const QString& family) {
-    QFont font(family);
-    font.setPixelSize(20);
-    const QFontMetricsF metrics(font);
+// Whether every glyph is in one of the families.
+bool haveAllGlyphs(const QStringList& families) {
+    std::vector<QFontMetricsF> metrics;
+    for (const QString& family : families) {
+        QFont font(family);
+        font.setPixelSize(20);
+        metrics.emplace_back(font);
+    }
+    const auto covered = [&metrics](char32_t c) {
+        for (const QFontMetricsF& m : metrics)
+            if (m.inFontUcs4(c)) return true;
+        return false;
+    };
     for (char32_t c : kBodyGlyphs)
-        if (!metrics.inFontUcs4(c)) return false;
+        if (!covered(c)) return false;
     for (char32_t s = 0; s < 12; ++s)
-        if (!metrics.inFontUcs4(kFirstSignGlyph + s)) return false;
+        if (!covered(kFirstSignGlyph + s)) return false;
     return true;
 }
 
-QFont fontOf(double pixels, bool bold = false) {
-    QFont font;
+// Text in the application's face; glyphs in the symbol fonts first, the text face after.
+QFont fontOf(double pixels, bool bold = false, bool glyph = false) {
+    QFont font = QGuiApplication::font();
     const GlyphFont& g = glyphFont();
-    if (!g.family.isEmpty()) font.setFamily(g.family);
+    if (glyph && !g.families.isEmpty()) {
+        QStringList families = g.families;
+        families.append(font.family());
+        font.setFamilies(families);
+    }
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
     font.setBold(bold);
     return font;
@@ -48,6 +63,7 @@ QPointF at(const Layout& l, double angle, double radius) {
     const Vec v = pointAt(angle, radius);
     return {l.cx + v.x, l.cy + v.y};
 }
+QPointF qt(const Vec& v) { return {v.x, v.y}; }
 
 // Text centred on a point.
 void centredText(QPainter& p, const QPointF& centre, const QString& text) {
@@ -57,13 +73,10 @@ void centredText(QPainter& p, const QPointF& centre, const QString& text) {
                text);
 }
 
-// Text beside a mark, away from the centre, so that it reads outward on either half.
-void besideText(QPainter& p, const Layout& l, const QPointF& mark, double gap, const QString& text) {
+// Text in a box from the layout, on the box's middle line.
+void boxText(QPainter& p, const Box& box, const QString& text) {
     const QFontMetricsF metrics(p.font());
-    const double w = metrics.horizontalAdvance(text);
-    const double baseline = mark.y() + (metrics.ascent() - metrics.descent()) / 2;
-    const double x = mark.x() >= l.cx ? mark.x() + gap : mark.x() - gap - w;
-    p.drawText(QPointF(x, baseline), text);
+    p.drawText(QPointF(box.x, box.y + box.h / 2 + (metrics.ascent() - metrics.descent()) / 2), text);
 }
 
 void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
@@ -82,8 +95,8 @@ void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const Pain
     const bool glyphs = o.useGlyphs && glyphFont().glyphs;
     for (const DegreeLabel& label : s.labels) {
         const bool sign = label.sign >= 0;
-        p.setFont(fontOf(sign ? l.glyphSize : l.textSize));
-        centredText(p, at(l, label.angle, sign ? l.labelRadius - l.textSize * 0.3 : l.labelRadius),
+        p.setFont(fontOf(sign ? l.glyphSize : l.textSize, false, sign));
+        centredText(p, at(l, label.angle, l.labelRadius),
                     sign ? signSymbol(label.sign, glyphs) : QString::fromStdString(label.text));
     }
 }
@@ -123,18 +136,30 @@ void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
     p.setBrush(Qt::NoBrush);
 }
 
-void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
-    QVector<QPointF> plain, strong;
-    int shown = 0, hits = 0;
-    for (std::size_t i = 0; i < s.marks.size(); ++i) {
-        const Mark& m = s.marks[i];
-        if (m.ring != Ring::Midpoints || !l.shown[i]) continue;
-        (m.hit ? strong : plain).append(QPointF(l.at[i].x, l.at[i].y));
-        ++shown;
-        if (m.hit) ++hits;
+void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    for (const Arm& arm : pointerArms(s)) {
+        if (arm.level == 0) continue;  // the pointer is drawn last, on top
+        QPen pen(o.colours.arm);
+        pen.setWidthF(std::max(1.0, l.pointerWidth * (arm.level == 1 ? 0.8 : 0.6)));
+        if (arm.level == 2) pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawLine(at(l, arm.angle, l.midpointInner * 0.5), at(l, arm.angle, l.rim));
     }
-    // Dots as round points of a wide pen, in one call per colour: thousands of midpoints
-    // cost one pass.
+}
+
+void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    // Each pixel once, in one call per colour: a file of millions costs what shows.
+    QVector<QPointF> plain, strong;
+    std::vector<bool> hitDot(l.dots.size(), false);
+    for (int index : s.hits) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i < l.dotOf.size() && l.dotOf[i] >= 0) hitDot[static_cast<std::size_t>(l.dotOf[i])] = true;
+    }
+    for (std::size_t d = 0; d < l.dots.size(); ++d) {
+        if (o.layers == Layers::Standing) plain.append(qt(l.dots[d].at));
+        else if (hitDot[d]) strong.append(qt(l.dots[d].at));
+        else if (o.layers == Layers::All) plain.append(qt(l.dots[d].at));
+    }
     QPen pen(o.colours.midpoint);
     pen.setCapStyle(Qt::RoundCap);
     pen.setWidthF(l.markSize);
@@ -146,7 +171,7 @@ void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOpti
     p.drawPoints(strong.constData(), static_cast<int>(strong.size()));
 
     // Where a stack had no room, a short stroke inside the ring says that more stand there.
-    if (!l.overflows.empty()) {
+    if (!l.overflows.empty() && o.layers != Layers::Moving) {
         QPen more(o.colours.midpoint);
         more.setWidthF(std::max(1.0, l.markSize / 2));
         p.setPen(more);
@@ -156,51 +181,94 @@ void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOpti
                                   at(l, f.angle, l.midpointInner - l.midpointPitch * 1.5)));
         p.drawLines(strokes);
     }
-
-    // Labels where there is room: every one on a sparse dial, else the hits, whose stack
-    // stands along the pointer.
-    const bool all = shown <= 24;
-    const bool hitLabels = all || hits <= l.midpointRows;
-    p.setFont(fontOf(l.textSize));
-    for (std::size_t i = 0; i < s.marks.size(); ++i) {
-        const Mark& m = s.marks[i];
-        if (m.ring != Ring::Midpoints || !l.shown[i]) continue;
-        if (static_cast<int>(i) != o.hovered && !all && !(m.hit && hitLabels)) continue;
-        p.setPen(m.hit ? o.colours.strong : o.colours.text);
-        besideText(p, l, QPointF(l.at[i].x, l.at[i].y), l.markSize * 1.5,
-                   ui::showText(markLabel(s, m)));
-    }
 }
 
-void drawBodies(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+QColor ringColour(const Colours& c, Ring ring) {
+    switch (ring) {
+        case Ring::Natal: return c.natal;
+        case Ring::Transit: return c.transit;
+        case Ring::Progressed: return c.progressed;
+        case Ring::Midpoints: break;
+    }
+    return c.midpoint;
+}
+
+void drawGlyphs(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     const bool glyphs = o.useGlyphs && glyphFont().glyphs;
-    for (std::size_t i = 0; i < s.marks.size(); ++i) {
-        const Mark& m = s.marks[i];
-        if (m.ring == Ring::Midpoints) continue;
-        const QColor colour = m.hit ? o.colours.strong
-                                    : m.ring == Ring::Transit ? o.colours.transit
-                                                              : o.colours.progressed;
-        // A stroke on the rim at the body's exact place, the glyph in its stack above it.
+    for (int index : l.glyphs) {
+        const Mark& mark = s.marks[static_cast<std::size_t>(index)];
+        if (o.layers == Layers::Moving && !mark.hit) continue;
+        Mark m = mark;
+        if (o.layers == Layers::Standing) m.hit = false;
+        const QColor colour = m.hit ? o.colours.strong : ringColour(o.colours, m.ring);
+        if (o.layers == Layers::Moving) {
+            // Over its standing glyph: the face under it first.
+            p.setPen(Qt::NoPen);
+            p.setBrush(m.ring == Ring::Natal ? o.colours.face : o.colours.background);
+            p.drawEllipse(qt(l.at[static_cast<std::size_t>(index)]), l.glyphSize * 0.62, l.glyphSize * 0.62);
+            p.setBrush(Qt::NoBrush);
+        }
+        // A thin radial tick at the exact place, on the ring's inner edge; a leader from it to
+        // the glyph where the glyph was moved aside.
+        const QPointF centre = qt(l.at[static_cast<std::size_t>(index)]);
+        const double radius = distanceFromCentre(l, centre.x(), centre.y());
+        const double inner = m.ring == Ring::Natal ? radius - l.glyphSize * 0.62 : l.rim;
+        const double tickEnd = m.ring == Ring::Natal ? inner - l.tickMiddle : inner + l.tickMiddle * 0.8;
         QPen stroke(colour);
         stroke.setWidthF(std::max(1.0, l.radius * 0.004));
         p.setPen(stroke);
-        p.drawLine(at(l, m.angle, l.rim), at(l, m.angle, l.rim + l.tickMiddle));
-        const QPointF centre(l.at[i].x, l.at[i].y);
+        if (m.ring == Ring::Natal) {
+            p.drawLine(at(l, m.angle, inner), at(l, m.angle, tickEnd));
+        } else {
+            p.drawLine(at(l, m.angle, inner), at(l, m.angle, tickEnd));
+            const double base = radius - l.glyphSize * 0.62;
+            if (base > tickEnd) {
+                QPen leader(colour);
+                leader.setWidthF(std::max(0.6, l.radius * 0.0015));
+                p.setPen(leader);
+                p.drawLine(at(l, m.angle, tickEnd), at(l, angleAtPoint(l, centre.x(), centre.y()), base));
+            }
+        }
+        if (m.ring == Ring::Natal && angleDistance(m.angle, angleAtPoint(l, centre.x(), centre.y())) > 0.5) {
+            QPen leader(colour);
+            leader.setWidthF(std::max(0.6, l.radius * 0.0015));
+            p.setPen(leader);
+            p.drawLine(at(l, m.angle, inner),
+                       at(l, angleAtPoint(l, centre.x(), centre.y()), radius - l.glyphSize * 0.5));
+        }
         if (m.hit) {
             QColor halo = colour;
             halo.setAlpha(50);
             p.setPen(Qt::NoPen);
             p.setBrush(halo);
-            p.drawEllipse(centre, l.glyphSize * 0.6, l.glyphSize * 0.6);
+            p.drawEllipse(centre, l.glyphSize * 0.62, l.glyphSize * 0.62);
             p.setBrush(Qt::NoBrush);
         }
         p.setPen(colour);
-        p.setFont(fontOf(glyphs ? l.glyphSize : l.textSize, m.hit));
-        centredText(p, centre, bodySymbol(m.number, glyphs));
-        if (static_cast<int>(i) == o.hovered) {
-            p.setFont(fontOf(l.textSize));
-            besideText(p, l, centre, l.glyphSize * 0.7, ui::showText(markText(s, m)));
+        const bool symbol = glyphs && m.number <= 11;
+        p.setFont(fontOf(symbol ? l.glyphSize : l.textSize, m.hit || !symbol, symbol));
+        centredText(p, centre, markSymbol(m, glyphs));
+    }
+}
+
+void drawLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    p.setFont(fontOf(l.textSize));
+    for (const Label& label : l.labels) {
+        const Mark& m = s.marks[static_cast<std::size_t>(label.mark)];
+        const QColor colour = m.hit ? o.colours.strong : o.colours.text;
+        if (label.leader) {
+            QColor faint = colour;
+            faint.setAlpha(140);
+            QPen leader(faint);
+            leader.setWidthF(std::max(0.6, l.radius * 0.0015));
+            p.setPen(leader);
+            const Box& b = label.box;
+            const double x = label.anchor.x < b.x ? b.x : label.anchor.x > b.x + b.w ? b.x + b.w
+                                                                                : label.anchor.x;
+            p.drawLine(qt(label.anchor), QPointF(x, b.y + b.h / 2));
         }
+        p.setPen(colour);
+        boxText(p, label.box, ui::showText(label.text));
     }
 }
 
@@ -222,6 +290,57 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     p.setBrush(Qt::NoBrush);
 }
 
+void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    if (l.tree.empty()) return;
+    const Box& b = l.treeBox;
+    QColor edge = o.colours.pointer;
+    edge.setAlpha(160);
+    // Joined to the pointer's tip where it stands away from it.
+    const QPointF tip = at(l, s.pointerAngle, l.radius);
+    const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
+    if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
+        QPen leader(edge, 1, Qt::DotLine);
+        p.setPen(leader);
+        p.drawLine(tip, near);
+    }
+    p.setPen(QPen(edge, 1));
+    p.setBrush(o.colours.card);
+    p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setFont(fontOf(l.textSize));
+    const QFontMetricsF metrics(p.font());
+    const double line = (b.h - l.textSize * 1.25 * 0.4) / static_cast<double>(l.tree.size());
+    p.setPen(o.colours.text);
+    for (std::size_t i = 0; i < l.tree.size(); ++i) {
+        const double y = b.y + l.textSize * 1.25 * 0.2 + line * static_cast<double>(i);
+        p.drawText(QPointF(b.x + l.textSize * 1.25 * 0.5, y + line / 2 + (metrics.ascent() - metrics.descent()) / 2),
+                   ui::showText(l.tree[i]));
+    }
+}
+
+void drawLegend(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    const std::vector<std::string> lines = legendLines(s);
+    if (lines.empty()) return;
+    const TextMeasure m = fontMeasure(l.textSize);
+    const Box box = legendBox(l, s, m);
+    p.setFont(fontOf(l.textSize));
+    const QFontMetricsF metrics(p.font());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Ring ring = lines[i].rfind("Natal", 0) == 0       ? Ring::Natal
+                          : lines[i].rfind("Transit", 0) == 0   ? Ring::Transit
+                          : lines[i].rfind("Progressed", 0) == 0 ? Ring::Progressed
+                                                                 : Ring::Midpoints;
+        const double y = box.y + m.height * 0.15 + m.height * static_cast<double>(i);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ringColour(o.colours, ring));
+        p.drawEllipse(QPointF(box.x + m.height * 0.6, y + m.height / 2), m.height * 0.25, m.height * 0.25);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(o.colours.text);
+        p.drawText(QPointF(box.x + m.height * 1.2, y + m.height / 2 + (metrics.ascent() - metrics.descent()) / 2),
+                   ui::showText(lines[i]));
+    }
+}
+
 }  // namespace
 
 Colours coloursFor(bool dark) {
@@ -233,11 +352,14 @@ Colours coloursFor(bool dark) {
         c.text = QColor(0xe8, 0xe8, 0xe8);
         c.tick = QColor(0xa0, 0xa0, 0xa0);
         c.midpoint = QColor(0x8f, 0xb3, 0xe8);
+        c.natal = QColor(0xff, 0xd5, 0x4f);
         c.transit = QColor(0x81, 0xc7, 0x84);
         c.progressed = QColor(0xce, 0x93, 0xd8);
         c.strong = QColor(0xff, 0x52, 0x52);
         c.pointer = QColor(0xff, 0xab, 0x40);
         c.wedge = QColor(0xff, 0x52, 0x52, 60);
+        c.arm = QColor(0xff, 0xab, 0x40, 120);
+        c.card = QColor(0x2b, 0x2b, 0x2e, 230);
     } else {
         c.background = QColor(0xff, 0xff, 0xff);
         c.face = QColor(0xf6, 0xf5, 0xef);
@@ -245,11 +367,14 @@ Colours coloursFor(bool dark) {
         c.text = QColor(0x20, 0x20, 0x20);
         c.tick = QColor(0x60, 0x60, 0x60);
         c.midpoint = QColor(0x3d, 0x5f, 0x96);
+        c.natal = QColor(0x8d, 0x5a, 0x00);
         c.transit = QColor(0x2e, 0x7d, 0x32);
         c.progressed = QColor(0x7b, 0x1f, 0xa2);
         c.strong = QColor(0xd0, 0x00, 0x00);
         c.pointer = QColor(0xe6, 0x51, 0x00);
         c.wedge = QColor(0xd0, 0x00, 0x00, 36);
+        c.arm = QColor(0xe6, 0x51, 0x00, 110);
+        c.card = QColor(0xff, 0xff, 0xff, 235);
     }
     return c;
 }
@@ -258,18 +383,25 @@ bool isDark(const QPalette& palette) { return palette.color(QPalette::Window).li
 
 const GlyphFont& glyphFont() {
     static const GlyphFont font = [] {
-        GlyphFont found;
-        const QStringList families = QFontDatabase::families();
-        for (const QString& family : {QStringLiteral("DejaVu Sans"), QStringLiteral("Symbola")}) {
-            if (families.contains(family) && hasAllGlyphs(family)) return GlyphFont{family, true};
+        const QStringList installed = QFontDatabase::families();
+        const QList<QStringList> choices = {
+            {QStringLiteral("Noto Sans Symbols"), QStringLiteral("Noto Sans Symbols2")},
+            {QStringLiteral("DejaVu Sans")},
+            {QStringLiteral("Symbola")}};
+        for (const QStringList& choice : choices) {
+            QStringList present;
+            for (const QString& family : choice)
+                if (installed.contains(family)) present.append(family);
+            if (!present.isEmpty() && haveAllGlyphs(present)) return GlyphFont{present, true};
         }
-        if (families.contains(QStringLiteral("DejaVu Sans"))) found.family = QStringLiteral("DejaVu Sans");
-        return found;
+        return GlyphFont{};
     }();
     return font;
 }
 
 QString bodySymbol(int planet, bool glyphs) {
+    if (planet == kAscendant) return QStringLiteral("AC");
+    if (planet == kMidheaven) return QStringLiteral("MC");
     if (planet < 1 || planet > 11) return {};
     return glyphs ? fromCodePoint(kBodyGlyphs[planet - 1])
                   : QString::fromLatin1(zodiac::planet(planet).fourLetter);
@@ -281,49 +413,111 @@ QString signSymbol(int sign, bool glyphs) {
                   : QString::fromLatin1(zodiac::kSigns[static_cast<std::size_t>(sign)].name);
 }
 
+QString markSymbol(const Mark& mark, bool glyphs) { return bodySymbol(mark.number, glyphs); }
+
+TextMeasure fontMeasure(double pixels) {
+    const QFontMetricsF metrics(fontOf(pixels));
+    TextMeasure m;
+    m.width = [metrics](const std::string& text) {
+        return metrics.horizontalAdvance(ui::showText(text));
+    };
+    m.height = metrics.height();
+    return m;
+}
+
+Layout layoutForPainting(const Scene& scene, const QRectF& area) {
+    Layout layout = layoutScene(scene, area.x(), area.y(), area.width(), area.height());
+    placeLabels(layout, scene, fontMeasure(layout.textSize));
+    return layout;
+}
+
 void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l,
                 const PaintOptions& o) {
+    const bool standing = o.layers != Layers::Moving, moving = o.layers != Layers::Standing;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.fillRect(area, o.colours.background);
+    if (standing) {
+        p.fillRect(area, o.colours.background);
+        QPen rim(o.colours.rim);
+        rim.setWidthF(std::max(1.0, l.radius * 0.005));
+        p.setPen(rim);
+        p.setBrush(o.colours.face);
+        p.drawEllipse(QPointF(l.cx, l.cy), l.rim, l.rim);
+        p.setBrush(Qt::NoBrush);
+        // The bands of the rings outside the rim, and the natal ring's edge inside it.
+        QColor faint = o.colours.tick;
+        faint.setAlpha(90);
+        QPen band(faint);
+        band.setWidthF(std::max(0.5, l.radius * 0.0015));
+        p.setPen(band);
+        bool transit = false, progressed = false;
+        for (int g : l.glyphs) {
+            transit = transit || s.marks[static_cast<std::size_t>(g)].ring == Ring::Transit;
+            progressed = progressed || s.marks[static_cast<std::size_t>(g)].ring == Ring::Progressed;
+        }
+        if (transit && progressed) {
+            const double between = l.rim + (l.radius - l.rim) / 2;
+            p.drawEllipse(QPointF(l.cx, l.cy), between, between);
+        }
+        if (s.firstMidpoint > 0) {
+            const double edge = l.natalRadius - l.glyphSize * 0.62;
+            p.drawEllipse(QPointF(l.cx, l.cy), edge, edge);
+        }
+    }
 
-    QPen rim(o.colours.rim);
-    rim.setWidthF(std::max(1.0, l.radius * 0.005));
-    p.setPen(rim);
-    p.setBrush(o.colours.face);
-    p.drawEllipse(QPointF(l.cx, l.cy), l.rim, l.rim);
-    p.setBrush(Qt::NoBrush);
-    // The bands of the transit and the progressed bodies.
-    QColor faint = o.colours.tick;
-    faint.setAlpha(90);
-    QPen band(faint);
-    band.setWidthF(std::max(0.5, l.radius * 0.0015));
-    p.setPen(band);
-    const double between = (l.transitBase + l.bodyPitch + l.progressedBase) / 2;
-    p.drawEllipse(QPointF(l.cx, l.cy), between, between);
-
-    drawWedges(p, s, l, o);
-    drawTicksAndLabels(p, s, l, o);
+    // The wedges lie under the ticks in a whole picture, and over the standing part when the
+    // moving part is drawn over it, where their translucence lets it show.
+    if (moving && standing) drawWedges(p, s, l, o);
+    if (standing) drawTicksAndLabels(p, s, l, o);
+    if (moving && !standing) drawWedges(p, s, l, o);
+    if (moving) drawArms(p, s, l, o);
     drawMidpoints(p, s, l, o);
-    drawBodies(p, s, l, o);
+    drawGlyphs(p, s, l, o);
+    if (standing) {
+        drawLegend(p, s, l, o);
+        if (l.hidden > 0) {
+            p.setPen(o.colours.text);
+            p.setFont(fontOf(l.textSize));
+            const QFontMetricsF small(p.font());
+            const QString more = QStringLiteral("+%1 midpoints without room in their stacks").arg(l.hidden);
+            p.drawText(QPointF(area.right() - small.horizontalAdvance(more) - small.height() * 0.4,
+                               area.bottom() - small.descent() - 2),
+                       more);
+        }
+    }
+    if (!moving) {
+        p.restore();
+        return;
+    }
     drawPointer(p, s, l, o);
+    drawLabels(p, s, l, o);
+    if (o.hovered >= 0 && static_cast<std::size_t>(o.hovered) < l.at.size() &&
+        l.shown[static_cast<std::size_t>(o.hovered)]) {
+        QPen ring(o.colours.pointer);
+        ring.setWidthF(1.5);
+        p.setPen(ring);
+        const bool glyph = s.marks[static_cast<std::size_t>(o.hovered)].ring != Ring::Midpoints;
+        const double r = glyph ? l.glyphSize * 0.7 : l.markSize * 1.4;
+        p.drawEllipse(qt(l.at[static_cast<std::size_t>(o.hovered)]), r, r);
+    }
+    drawTree(p, s, l, o);
 
+    // The caption in the size of the frame's own text.
+    const double captionPixels =
+        std::max(o.captionPixels > 0 ? o.captionPixels : QFontInfo(QGuiApplication::font()).pixelSize(),
+                 l.textSize);
     p.setPen(o.colours.text);
-    p.setFont(fontOf(l.textSize));
+    p.setFont(fontOf(captionPixels));
     const QFontMetricsF metrics(p.font());
     p.drawText(QPointF(area.left() + metrics.height() * 0.4, area.top() + metrics.ascent() + 2),
                QString::fromStdString(s.caption));
-    if (l.hidden > 0) {
-        p.drawText(QPointF(area.left() + metrics.height() * 0.4, area.bottom() - metrics.descent() - 2),
-                   QStringLiteral("+%1 midpoints without room in their stacks").arg(l.hidden));
-    }
     p.restore();
 }
 
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options) {
-    const Layout layout = layoutScene(scene, area.x(), area.y(), area.width(), area.height());
+    const Layout layout = layoutForPainting(scene, area);
     paintScene(painter, area, scene, layout, options);
 }
 

@@ -1,12 +1,13 @@
 // The one painter of the drawn dial: draws a scene with a QPainter on a widget, an SVG, a PDF
 // page, a printed page or an image alike, in colours for a light or a dark palette, with the
-// glyphs of an installed font or the bodies' four-letter names where none has them.
+// glyphs of an installed symbol font or the bodies' four-letter names where none has them.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "picture/layout.h"
 #include "picture/scene.h"
@@ -17,37 +18,52 @@ class QPalette;
 namespace picture {
 
 struct Colours {
-    QColor background, face, rim, text, tick, midpoint, transit, progressed, strong, pointer;
+    QColor background, face, rim, text, tick, midpoint, natal, transit, progressed, strong, pointer;
     QColor wedge;  // the listing's whole degrees, translucent
+    QColor arm;    // the axis and the cross
+    QColor card;   // under the tree at the pointer
 };
 Colours coloursFor(bool dark);
 // A palette whose window is darker than middle grey is a dark one.
 bool isDark(const QPalette& palette);
 
-// The font the picture writes with, and whether it has the bodies' and the signs' glyphs
-// (looked for once: DejaVu Sans, then Symbola).
+// The fonts the picture writes with, and whether they have the bodies' and the signs' glyphs
+// (looked for once: Noto Sans Symbols with Symbols2, then DejaVu Sans, then Symbola).
 struct GlyphFont {
-    QString family;  // empty: the application's font
+    QStringList families;  // the glyphs' fonts, in order; empty: the application's font
     bool glyphs = false;
 };
 const GlyphFont& glyphFont();
 // The glyph of planet 1..11 or of sign 0..11, or the four-letter (three-letter) name when the
-// font has no glyphs.
+// font has no glyphs. The Ascendant and Midheaven of a natal chart are written "AC" and "MC".
 QString bodySymbol(int planet, bool glyphs);
 QString signSymbol(int sign, bool glyphs);
+// The symbol a glyph mark is drawn with.
+QString markSymbol(const Mark& mark, bool glyphs);
+
+// How the painter's text font measures at a pixel size, for placeLabels.
+TextMeasure fontMeasure(double pixels);
+
+// What a paint draws: all of the picture, or the part that stays while the dial moves (kept
+// in a picture of its own by the window) or the part that moves with it, drawn over that.
+enum class Layers { All, Standing, Moving };
 
 struct PaintOptions {
+    Layers layers = Layers::All;
     Colours colours = coloursFor(false);
-    int hovered = -1;     // the mark under the mouse, labelled whatever the room
+    int hovered = -1;       // the mark under the mouse, ringed
     bool useGlyphs = true;  // false: names even where the font has glyphs
+    double captionPixels = 0;  // the caption's size; 0: the application font's
 };
 
-// Draws the scene laid out in `layout` (made for the same area).
+// Draws the scene laid out in `layout` (made for the same area, its labels placed).
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene, const Layout& layout,
                 const PaintOptions& options);
-// Lays the scene out in the area and draws it.
+// Lays the scene out in the area, places its labels and draws it.
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options);
+// The layout the painter draws a scene with in an area, labels placed.
+Layout layoutForPainting(const Scene& scene, const QRectF& area);
 // A line of text in the middle of an empty picture ("No dial active").
 void paintMessage(QPainter& painter, const QRectF& area, const QString& message,
                   const Colours& colours);

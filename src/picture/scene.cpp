@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "dial/chart_file.h"
 #include "dial/listing.h"
@@ -17,17 +20,28 @@ std::string_view trimmedRight(std::string_view text) {
     return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
 }
 
-void addBodies(Scene& scene, const dial::TTransit& chart, bool selected, Ring ring) {
-    if (!selected) return;
+// A natal chart's Ascendant and Midheaven stand where their colon is (character 70).
+bool hasSecondColumn(std::string_view line) { return line.size() >= 78 && line[69] == ':'; }
+
+Mark markOf(Ring ring, int number, double longitude, int harmonic) {
+    return {ring, number, longitude, angleOf(longitude, harmonic), dialBin(longitude, harmonic), 0,
+            false};
+}
+
+void addBodies(Scene& scene, const dial::TTransit& chart, Ring ring) {
     for (int planet = 1; planet <= 11; ++planet) {
         const std::size_t index = static_cast<std::size_t>(planet) + 2;
         if (index >= chart.size()) break;
-        const std::string_view line = chart[index];
-        const double longitude = zodiac::SigToDeg(line, 0);
-        scene.marks.push_back({ring, planet, longitude, angleOf(longitude, scene.harmonic),
-                               dialBin(longitude, scene.harmonic), 0,
-                               isHit(longitude, scene.points)});
+        scene.marks.push_back(markOf(ring, planet, zodiac::SigToDeg(chart[index], 0), scene.harmonic));
     }
+}
+
+void addNatal(Scene& scene, const dial::TTransit& chart) {
+    addBodies(scene, chart, Ring::Natal);
+    if (chart.size() > 3 && hasSecondColumn(chart[3]))
+        scene.marks.push_back(markOf(Ring::Natal, kAscendant, zodiac::SigToDeg(chart[3], 2), scene.harmonic));
+    if (chart.size() > 12 && hasSecondColumn(chart[12]))
+        scene.marks.push_back(markOf(Ring::Natal, kMidheaven, zodiac::SigToDeg(chart[12], 2), scene.harmonic));
 }
 
 void stackRing(Scene& scene, Ring ring, double separation) {
@@ -35,90 +49,142 @@ void stackRing(Scene& scene, Ring ring, double separation) {
     std::vector<Mark*> marks;
     for (Mark& mark : scene.marks) {
         if (mark.ring != ring) continue;
-        items.push_back({mark.angle, mark.bin, mark.hit ? 0 : 1});
+        items.push_back({mark.angle, mark.bin, 0});
         marks.push_back(&mark);
     }
     const std::vector<int> rows = stackRows(items, separation);
     for (std::size_t i = 0; i < marks.size(); ++i) marks[i]->row = rows[i];
 }
 
-// Whether a whole degree is one of the points: a table over the degrees that positions read
-// from files reach, the points themselves beyond it.
-class HitTable {
-public:
-    explicit HitTable(const std::vector<double>& points) : points_(points) {
-        for (double p : points)
-            if (p >= kLow && p < kHigh) table_[static_cast<std::size_t>(p - kLow)] = true;
-    }
-    bool contains(double rounded) const {
-        if (rounded >= kLow && rounded < kHigh) return table_[static_cast<std::size_t>(rounded - kLow)];
-        return std::find(points_.begin(), points_.end(), rounded) != points_.end();
-    }
-
-private:
-    static constexpr double kLow = -128, kHigh = 512;
-    const std::vector<double>& points_;
-    std::array<bool, 640> table_{};
-};
-
-// The midpoints' rows: the order by whole degree and angle is the harmonic's, kept in the
-// cache; within each degree the hits go first.
-void stackMidpoints(Scene& scene, const MidpointCache::OnDial& onDial) {
-    std::vector<StackItem> items(onDial.order.size());
+// The midpoints that can find room in a stack, in the order the stacking walks them: by whole
+// degree of the dial, then angle, then place in marks. The k-th mark of a degree stands in row
+// k or above, so only the first kMaxStackRows of each degree are ever looked at; the others are
+// left out of the order and get that row, beyond any surface's room.
+std::vector<int> midpointOrder(const Scene& scene) {
+    const std::size_t first = scene.firstMidpoint, n = scene.endMidpoints - first;
+    long long bins = 1;
+    for (std::size_t i = 0; i < n; ++i) bins = std::max(bins, scene.marks[first + i].bin + 1);
+    std::vector<int> start(static_cast<std::size_t>(bins) + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++start[static_cast<std::size_t>(scene.marks[first + i].bin) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<int> byBin(n), next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        byBin[static_cast<std::size_t>(next[static_cast<std::size_t>(scene.marks[first + i].bin)]++)] =
+            static_cast<int>(first + i);
+    const auto before = [&scene](int a, int b) {
+        const double x = scene.marks[static_cast<std::size_t>(a)].angle;
+        const double y = scene.marks[static_cast<std::size_t>(b)].angle;
+        return x < y || (x == y && a < b);
+    };
     std::vector<int> order;
-    order.reserve(onDial.order.size());
-    std::vector<int> rest;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        items[i] = {scene.marks[i].angle, scene.marks[i].bin, scene.marks[i].hit ? 0 : 1};
-    for (std::size_t k = 0; k < onDial.order.size();) {
-        const long long bin = items[static_cast<std::size_t>(onDial.order[k])].bin;
-        rest.clear();
-        for (; k < onDial.order.size() && items[static_cast<std::size_t>(onDial.order[k])].bin == bin; ++k) {
-            const int index = onDial.order[k];
-            (items[static_cast<std::size_t>(index)].priority == 0 ? order : rest).push_back(index);
+    order.reserve(std::min<std::size_t>(n, static_cast<std::size_t>(bins) * kMaxStackRows));
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
+        const auto from = byBin.begin() + start[b], to = byBin.begin() + start[b + 1];
+        auto end = to;
+        if (to - from > kMaxStackRows) {
+            end = from + kMaxStackRows;
+            std::nth_element(from, end, to, before);
         }
-        order.insert(order.end(), rest.begin(), rest.end());
+        std::sort(from, end, before);
+        order.insert(order.end(), from, end);
     }
-    const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation);
-    for (std::size_t i = 0; i < items.size(); ++i) scene.marks[i].row = rows[i];
+    return order;
+}
+
+void stackMidpoints(Scene& scene) {
+    const std::vector<int> order = midpointOrder(scene);
+    std::vector<StackItem> items(scene.marks.size());
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i)
+        items[i] = {scene.marks[i].angle, scene.marks[i].bin, 0};
+    const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation, kMaxStackRows);
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = kMaxStackRows;
+    for (int index : order) scene.marks[static_cast<std::size_t>(index)].row = rows[static_cast<std::size_t>(index)];
+}
+
+constexpr long long kLowDegree = -128, kHighDegree = 512;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+// Two characters of a whole number as the field value rule reads them: a digit, or a blank
+// and a digit.
+bool twoDigits(std::string_view f, double& value) {
+    if (!digit(f[1]) || !(digit(f[0]) || f[0] == ' ')) return false;
+    value = (f[0] == ' ' ? 0 : (f[0] - '0') * 10) + (f[1] - '0');
+    return true;
 }
 
 }  // namespace
 
-const std::vector<MidpointCache::Entry>& MidpointCache::entries(const ui::Lines& lines) {
-    if (valid_ && lines_ == lines) return entries_;
-    lines_ = lines;
-    entries_.clear();
-    dialValid_ = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = lines_[i];
-        if (!dial::isMidpointLine(line)) continue;
-        const double longitude = dial::midpointPosition(line);
-        entries_.push_back({static_cast<int>(i), longitude, zodiac::Round(longitude)});
+double midpointLongitude(std::string_view line) {
+    // The common form «15Ari23» read directly, to the same bits as SigToDeg gives: with digits
+    // or blanks around it, the sign at 9..11 is the only one the position's window can hold.
+    if (line.size() >= 13 && line[4] == ':') {
+        double d = 0, m = 0;
+        if (twoDigits(line.substr(6, 2), d) && twoDigits(line.substr(11, 2), m)) {
+            const std::string_view sign = line.substr(8, 3);
+            for (std::size_t k = 0; k < 12; ++k) {
+                const char* name = zodiac::kSigns[k].name;
+                if (sign[0] == name[0] && sign[1] == name[1] && sign[2] == name[2] && name[3] == 0)
+                    return (d + m / 60.0) + 30.0 * static_cast<double>(k);
+            }
+        }
     }
-    valid_ = true;
-    return entries_;
+    return dial::midpointPosition(line);
 }
 
-const MidpointCache::OnDial& MidpointCache::onDial(const ui::Lines& lines, int harmonic) {
-    const std::vector<Entry>& all = entries(lines);
-    if (dialValid_ && dial_.harmonic == harmonic) return dial_;
-    dial_.harmonic = harmonic;
-    dial_.angle.resize(all.size());
-    dial_.bin.resize(all.size());
-    dial_.order.resize(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        dial_.angle[i] = angleOf(all[i].longitude, harmonic);
-        dial_.bin[i] = dialBin(all[i].longitude, harmonic);
-        dial_.order[i] = static_cast<int>(i);
+namespace {
+
+// The midpoint marks in order of their whole degree as the listing rounds it, in file order
+// within a degree, those beyond the table's degrees last: the hits of a point are then one run
+// of marks.
+void addMidpoints(Scene& scene, const ui::Lines& lines) {
+    std::vector<int> lineOf;
+    std::vector<double> longitude;
+    std::vector<int> slot;
+    lineOf.reserve(lines.size());
+    longitude.reserve(lines.size());
+    slot.reserve(lines.size());
+    const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
+    scene.degreeLow = kLowDegree;
+    scene.degreeStart.assign(slots + 2, 0);  // the last slot holds the far ones
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (!dial::isMidpointLine(line)) continue;
+        const double lon = midpointLongitude(line);
+        const double r = zodiac::Round(lon);
+        const std::size_t k = r >= kLowDegree && r < kHighDegree ? static_cast<std::size_t>(r - kLowDegree) : slots;
+        lineOf.push_back(static_cast<int>(i));
+        longitude.push_back(lon);
+        slot.push_back(static_cast<int>(k));
+        ++scene.degreeStart[k + 1];
     }
-    std::stable_sort(dial_.order.begin(), dial_.order.end(), [this](int a, int b) {
-        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
-        if (dial_.bin[x] != dial_.bin[y]) return dial_.bin[x] < dial_.bin[y];
-        return dial_.angle[x] < dial_.angle[y];
-    });
-    dialValid_ = true;
-    return dial_;
+    for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
+    // Each mark written straight to its place: one pass in file order, no gather.
+    std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
+    scene.firstMidpoint = scene.marks.size();
+    scene.marks.reserve(scene.marks.size() + lineOf.size() + 22);
+    scene.marks.resize(scene.firstMidpoint + lineOf.size());
+    Mark* base = scene.marks.data() + scene.firstMidpoint;
+    for (std::size_t i = 0; i < lineOf.size(); ++i)
+        base[next[static_cast<std::size_t>(slot[i])]++] =
+            markOf(Ring::Midpoints, lineOf[i], longitude[i], scene.harmonic);
+    scene.endMidpoints = scene.marks.size();
+}
+
+unsigned long long nextGeneration() {
+    static unsigned long long counter = 0;
+    return ++counter;
+}
+
+}  // namespace
+
+const char* ringName(Ring ring) {
+    switch (ring) {
+        case Ring::Natal: return "Natal";
+        case Ring::Midpoints: return "Midpoints";
+        case Ring::Transit: return "Transit";
+        case Ring::Progressed: return "Progressed";
+    }
+    return "";
 }
 
 std::string markLabel(const Scene& scene, const Mark& mark) {
@@ -127,18 +193,54 @@ std::string markLabel(const Scene& scene, const Mark& mark) {
             return {};
         return pairLabel(scene.midpointLines[static_cast<std::size_t>(mark.number)]);
     }
+    if (mark.number == kAscendant) return "Asc";
+    if (mark.number == kMidheaven) return "Mid";
     return mark.number >= 1 && mark.number <= 11 ? zodiac::planet(mark.number).fourLetter : "";
 }
 
 std::string markText(const Scene& scene, const Mark& mark) {
     const ui::Lines& lines = mark.ring == Ring::Midpoints ? scene.midpointLines
                              : mark.ring == Ring::Transit ? scene.transitLines
+                             : mark.ring == Ring::Natal   ? scene.natalLines
                                                           : scene.progressedLines;
+    if (mark.ring == Ring::Natal && mark.number >= kAscendant)
+        return markLabel(scene, mark) + " : " + markPosition(scene, mark);
     const std::size_t index =
         static_cast<std::size_t>(mark.number) + (mark.ring == Ring::Midpoints ? 0 : 2);
     if (mark.number < 0 || index >= lines.size()) return {};
     const std::string_view line = lines[index];
     return std::string(mark.ring == Ring::Midpoints ? line : dial::bodyLabel(line));
+}
+
+std::string markPosition(const Scene& scene, const Mark& mark) {
+    const ui::Lines& lines = mark.ring == Ring::Midpoints ? scene.midpointLines
+                             : mark.ring == Ring::Transit ? scene.transitLines
+                             : mark.ring == Ring::Natal   ? scene.natalLines
+                                                          : scene.progressedLines;
+    std::size_t index = static_cast<std::size_t>(mark.number) + (mark.ring == Ring::Midpoints ? 0 : 2);
+    std::size_t column = 6;
+    if (mark.ring == Ring::Natal && mark.number >= kAscendant) {
+        index = mark.number == kAscendant ? 3 : 12;
+        column = 71;
+    }
+    if (mark.number >= 0 && index < lines.size()) {
+        const std::string_view line = lines[index];
+        if (line.size() >= column + 7) {
+            const std::string_view text = line.substr(column, 7);
+            if (text.find_first_not_of(' ') != std::string_view::npos) return std::string(text);
+        }
+    }
+    return positionText(mark.longitude);
+}
+
+std::string positionText(double longitude) {
+    if (!std::isfinite(longitude)) longitude = 0;
+    long long minutes = std::llround(longitude * 60.0) % (360 * 60);
+    if (minutes < 0) minutes += 360 * 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%2lld%s%02lld", (minutes / 60) % 30,
+                  zodiac::kSigns[static_cast<std::size_t>(minutes / 1800)].name, minutes % 60);
+    return text;
 }
 
 std::string pairLabel(std::string_view line) {
@@ -148,40 +250,172 @@ std::string pairLabel(std::string_view line) {
     return label;
 }
 
-Scene buildScene(const dial::DialState& state, double position, int harmonic, MidpointCache* cache) {
+Scene buildScene(const dial::DialState& state, double position, int harmonic,
+                 const SceneCharts& charts) {
     Scene scene;
+    scene.generation = nextGeneration();
     scene.harmonic = drawnHarmonic(harmonic);
-    scene.position = position;
-    scene.pointerAngle = angleOf(position, scene.harmonic);
-    scene.points = listingPoints(position, harmonic);
+    scene.listedHarmonic = harmonic;
     scene.ticks = degreeTicks(scene.harmonic);
     scene.labels = degreeLabels(scene.harmonic);
+    scene.charts = charts;
+    scene.charts.natal = nullptr;
+
+    if (charts.natal) scene.natalLines = *charts.natal;
+    addNatal(scene, scene.natalLines);
 
     scene.midpointLines = state.Midp.lines();
-    MidpointCache local;
-    MidpointCache& positions = cache ? *cache : local;
-    const std::vector<MidpointCache::Entry>& entries = positions.entries(scene.midpointLines);
-    const MidpointCache::OnDial& onDial = positions.onDial(scene.midpointLines, scene.harmonic);
-    const HitTable hits(scene.points);
-    scene.marks.reserve(entries.size() + 22);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const bool hit = hits.contains(entries[i].rounded);
-        if (hit) ++scene.hitCount;
-        scene.marks.push_back({Ring::Midpoints, entries[i].line, entries[i].longitude,
-                               onDial.angle[i], onDial.bin[i], 0, hit});
-    }
-    stackMidpoints(scene, onDial);
+    addMidpoints(scene, scene.midpointLines);
+
+    scene.transitSelected = state.ChFileSelected;
+    scene.progressedSelected = state.PChFileSelected;
     if (state.ChFileSelected) scene.transitLines = state.TChart;
     if (state.PChFileSelected) scene.progressedLines = state.TPChart;
-    addBodies(scene, scene.transitLines, state.ChFileSelected, Ring::Transit);
-    addBodies(scene, scene.progressedLines, state.PChFileSelected, Ring::Progressed);
+    addBodies(scene, scene.transitLines, Ring::Transit);
+    addBodies(scene, scene.progressedLines, Ring::Progressed);
+
+    stackRing(scene, Ring::Natal, kBodySeparation);
+    stackMidpoints(scene);
     stackRing(scene, Ring::Transit, kBodySeparation);
     stackRing(scene, Ring::Progressed, kBodySeparation);
 
+    scene.position = position;
+    setPosition(scene, position);
+    return scene;
+}
+
+bool sceneServes(const Scene& scene, const dial::DialState& state, int harmonic,
+                 const dial::TTransit* natal) {
+    if (scene.listedHarmonic != harmonic) return false;
+    if (scene.transitSelected != state.ChFileSelected || scene.progressedSelected != state.PChFileSelected)
+        return false;
+    if (state.ChFileSelected && !(scene.transitLines == state.TChart)) return false;
+    if (state.PChFileSelected && !(scene.progressedLines == state.TPChart)) return false;
+    const ui::Lines none;
+    if (!(scene.natalLines == (natal ? *natal : none))) return false;
+    return scene.midpointLines == state.Midp.lines();
+}
+
+void setPosition(Scene& scene, double position) {
+    for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = false;
+    scene.hits.clear();
+    scene.position = position;
+    scene.pointerAngle = angleOf(position, scene.harmonic);
+    scene.points = listingPoints(position, scene.listedHarmonic);
+
+    for (std::size_t i = 0; i < scene.firstMidpoint; ++i)
+        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
+    // The points lie at least 11.25 degrees apart, so a mark is hit by one point at most.
+    const int first = static_cast<int>(scene.firstMidpoint);
+    const std::size_t far = scene.degreeStart.size() - 2;
+    for (double point : scene.points) {
+        const double k = point - static_cast<double>(scene.degreeLow);
+        if (k >= 0 && k < static_cast<double>(far)) {
+            const auto slot = static_cast<std::size_t>(k);
+            for (int i = scene.degreeStart[slot]; i < scene.degreeStart[slot + 1]; ++i)
+                scene.hits.push_back(first + i);
+        } else {
+            for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i)
+                if (zodiac::Round(scene.marks[static_cast<std::size_t>(first + i)].longitude) == point)
+                    scene.hits.push_back(first + i);
+        }
+    }
+    scene.hitCount = static_cast<int>(scene.hits.size()) - [&] {
+        int natal = 0;
+        for (int index : scene.hits) natal += static_cast<std::size_t>(index) < scene.firstMidpoint;
+        return natal;
+    }();
+    for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
+        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
+    for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
     scene.caption = "Harmonic " + std::to_string(scene.harmonic) + ", " +
                     dial::groupHeader(zodiac::Round(position)) + ", Total Points " +
                     std::to_string(scene.hitCount);
-    return scene;
+}
+
+std::vector<Arm> pointerArms(const Scene& scene) {
+    const double span = dialSpan(scene.harmonic);
+    std::vector<Arm> arms;
+    arms.push_back({scene.pointerAngle, 0, 0});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 180), span / 2, 1});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 90), span / 4, 2});
+    arms.push_back({normalizeAngle(scene.pointerAngle + 270), -span / 4, 2});
+    return arms;
+}
+
+std::string factorName(const Mark& mark) {
+    std::string name;
+    if (mark.number == kAscendant) name = "Asc";
+    else if (mark.number == kMidheaven) name = "MC";
+    else if (mark.number >= 1 && mark.number <= 11) name = zodiac::planet(mark.number).name;
+    if (mark.ring == Ring::Transit) return "T." + name;
+    if (mark.ring == Ring::Progressed) return "P." + name;
+    return name;
+}
+
+std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItems) {
+    struct Group {
+        std::vector<std::string> factors, pairs;
+        int more = 0;
+    };
+    std::vector<Group> groups(scene.points.size());
+    // The group of a rounded longitude, by a table over the degrees files reach.
+    constexpr long long kLow = -128, kHigh = 512;
+    std::array<int, kHigh - kLow> groupOf;
+    groupOf.fill(-1);
+    for (std::size_t g = 0; g < scene.points.size(); ++g) {
+        const double p = scene.points[g];
+        if (p >= kLow && p < kHigh) groupOf[static_cast<std::size_t>(p - kLow)] = static_cast<int>(g);
+    }
+    for (int index : scene.hits) {
+        const Mark& m = scene.marks[static_cast<std::size_t>(index)];
+        const double r = zodiac::Round(m.longitude);
+        int g = -1;
+        if (r >= kLow && r < kHigh) {
+            g = groupOf[static_cast<std::size_t>(r - kLow)];
+        } else {
+            for (std::size_t k = 0; k < scene.points.size() && g < 0; ++k)
+                if (scene.points[k] == r) g = static_cast<int>(k);
+        }
+        if (g < 0) continue;
+        Group& group = groups[static_cast<std::size_t>(g)];
+        if (m.ring != Ring::Midpoints) {
+            group.factors.push_back(factorName(m));
+        } else if (static_cast<int>(group.pairs.size()) < maxItems) {
+            group.pairs.push_back(markLabel(scene, m));
+        } else {
+            ++group.more;
+        }
+    }
+    std::vector<std::string> lines;
+    int groupsLeft = 0;
+    for (Group& group : groups) {
+        if (group.factors.empty() && group.pairs.empty()) continue;
+        if (static_cast<int>(lines.size()) >= maxLines) {
+            ++groupsLeft;
+            continue;
+        }
+        // The natal factors go before the moving bodies, as the rings stand from the inside.
+        std::stable_sort(group.factors.begin(), group.factors.end(),
+                         [](const std::string& a, const std::string& b) {
+                             const bool ma = a.size() > 2 && a[1] == '.';
+                             const bool mb = b.size() > 2 && b[1] == '.';
+                             return ma < mb;
+                         });
+        std::vector<std::string> items = group.factors;
+        items.insert(items.end(), group.pairs.begin(), group.pairs.end());
+        const int total = static_cast<int>(items.size()) + group.more;
+        const int shown = std::min(static_cast<int>(items.size()), maxItems);
+        std::string line;
+        for (int i = 0; i < shown; ++i) {
+            if (i) line += " = ";
+            line += items[static_cast<std::size_t>(i)];
+        }
+        if (total > shown) line += " \u2026 +" + std::to_string(total - shown);
+        lines.push_back(line);
+    }
+    if (groupsLeft > 0) lines.push_back("+" + std::to_string(groupsLeft) + " more");
+    return lines;
 }
 
 }  // namespace picture

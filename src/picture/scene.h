@@ -1,7 +1,11 @@
 // What the drawn dial shows for a dial state, position and harmonic: the ticks and labels of the
-// dial's span, the pointer, the listing's whole-degree points, and one mark for every midpoint
-// and every transit and progressed body, with its row in its stack and whether the listing
-// shows it. Pure, no Qt; the painter lays it out on whatever it draws on.
+// dial's span, the pointer and its arms, the listing's whole-degree points, one mark for every
+// natal factor, every midpoint and every transit and progressed body, with its row in its stack
+// and whether the listing shows it, and the tree of the listing at the pointer.
+//
+// The scene is built once for a midpoint file, a harmonic and the charts (`buildScene`); a move
+// of the dial only turns the pointer and marks again what the listing shows (`setPosition`),
+// at the cost of the marks it shows. Pure, no Qt; the painter lays it out on whatever it draws.
 #pragma once
 
 #include <string>
@@ -12,11 +16,16 @@
 
 namespace picture {
 
-enum class Ring { Midpoints, Transit, Progressed };
+// From the inside out.
+enum class Ring { Natal, Midpoints, Transit, Progressed };
+
+// The natal chart's factors: the planets 1..11 of the chart lines, then these two.
+inline constexpr int kAscendant = 12;
+inline constexpr int kMidheaven = 13;
 
 struct Mark {
     Ring ring;
-    int number;        // the midpoint's line index in Midp, or the body's planet number 1..11
+    int number;        // the midpoint's line index in Midp, or the factor's number 1..13
     double longitude;  // as read from its line
     double angle;
     long long bin;     // the whole degree of the dial it falls in
@@ -24,64 +33,95 @@ struct Mark {
     bool hit;          // within the listing's whole degree of a point: the listing shows it
 };
 
+// The charts a scene is drawn with, and their names for the legend.
+struct SceneCharts {
+    const dial::TTransit* natal = nullptr;  // null or empty: no natal ring
+    std::string natalName, midpointName, transitName, progressedName;
+};
+
 struct Scene {
     int harmonic = 1;       // as drawn
+    int listedHarmonic = 1; // as the listing takes it (below 1: no points)
     double position = 0;    // the dial position
     double pointerAngle = 0;
     std::vector<double> points;  // the whole degrees the listing compares
     std::vector<Tick> ticks;
     std::vector<DegreeLabel> labels;
-    std::vector<Mark> marks;  // the midpoints in file order, then transit, then progressed bodies
-    int hitCount = 0;         // midpoints hit: the listing's count
+    // The natal factors, the midpoints, then the transit and progressed bodies. The midpoints
+    // stand in order of the whole degree the listing rounds them to, in file order within one
+    // degree, so that the hits of a point are one run of marks.
+    std::vector<Mark> marks;
+    std::size_t firstMidpoint = 0, endMidpoints = 0;  // the midpoints' range in marks
+    // The marks hit now: the natal factors, the midpoints point by point in the listing's
+    // order, then the bodies.
+    std::vector<int> hits;
+    int hitCount = 0;       // midpoints hit: the listing's count
     std::string caption;
+    SceneCharts charts;     // names only; the pointer to the natal chart is not kept
     // The lines the marks were read from (copies share the bytes of the dial's lists).
-    ui::Lines midpointLines, transitLines, progressedLines;
-};
-
-// The positions of the midpoint lines of one list of lines, read once and kept until the lines
-// change, so that a picture redrawn on every step of the dial does not read them again.
-class MidpointCache {
-public:
-    struct Entry {
-        int line;
-        double longitude;
-        double rounded;  // the whole degree the listing compares
-    };
-    // Where the entries stand on the dial of one harmonic, and their order by whole degree of
-    // the dial and angle, which the stacking walks.
-    struct OnDial {
-        int harmonic = 0;
-        std::vector<double> angle;
-        std::vector<long long> bin;
-        std::vector<int> order;
-    };
-    const std::vector<Entry>& entries(const ui::Lines& lines);
-    const OnDial& onDial(const ui::Lines& lines, int harmonic);
-
-private:
-    ui::Lines lines_;
-    std::vector<Entry> entries_;
-    bool valid_ = false;
-    OnDial dial_;
-    bool dialValid_ = false;
+    ui::Lines midpointLines, transitLines, progressedLines, natalLines;
+    bool transitSelected = false, progressedSelected = false;
+    // Where the midpoints of each whole degree begin: those of degree low + k are the marks
+    // firstMidpoint + degreeStart[k] up to firstMidpoint + degreeStart[k + 1]; the last run
+    // holds those beyond the table's degrees.
+    long long degreeLow = 0;
+    std::vector<int> degreeStart;
+    // Changes whenever the scene is built afresh, so that a layout knows when to follow.
+    unsigned long long generation = 0;
 };
 
 // Least angle between two marks of one row, in degrees of the circle.
 inline constexpr double kMidpointSeparation = 1.5;
 inline constexpr double kBodySeparation = 5.0;
+// Rows above this are never drawn on any surface; a stack stops looking for room there.
+inline constexpr int kMaxStackRows = 64;
 
 // The scene of a dial standing at `position` with `harmonic`. Body lines missing from a short
 // chart are left out (the listing reports them); the midpoint lines are the midpoint lines of
 // Midp (":" at character 5), each read with SigToDeg mode 0, as the listing reads them.
 Scene buildScene(const dial::DialState& state, double position, int harmonic,
-                 MidpointCache* cache = nullptr);
+                 const SceneCharts& charts = {});
+// Whether a scene was built from these lines, charts and harmonic, so that setPosition serves.
+bool sceneServes(const Scene& scene, const dial::DialState& state, int harmonic,
+                 const dial::TTransit* natal);
+// Turns the pointer to `position` and marks again what the listing shows there; costs the
+// hits of the old and the new position, not the whole file.
+void setPosition(Scene& scene, double position);
 
 // "Sun/Moon" for a midpoint, the four-letter name for a body.
 std::string markLabel(const Scene& scene, const Mark& mark);
-// The whole midpoint line, or characters 1..13 of the body line.
+// The whole midpoint line, or characters 1..13 of the body line ("Asc : 10Can05" for the
+// natal chart's Ascendant and "Mid : …" for its Midheaven).
 std::string markText(const Scene& scene, const Mark& mark);
+// The mark's longitude as a three-letter position, «15Ari23»: as its line writes it.
+std::string markPosition(const Scene& scene, const Mark& mark);
+// "Natal", "Midpoints", "Transit", "Progressed".
+const char* ringName(Ring ring);
+
+// The position of a midpoint line, as SigToDeg mode 0 reads it (to the same bits), with the
+// common form read directly.
+double midpointLongitude(std::string_view line);
 
 // "Sun/Moon": the two factor fields of a midpoint line without their trailing blanks.
 std::string pairLabel(std::string_view line);
+// A longitude as a three-letter position, «15Ari23», minutes rounded.
+std::string positionText(double longitude);
+
+// The sensitive points drawn as arms of the pointer on the dial of harmonic H: the pointer,
+// its axis (the half point, opposite) and the cross (the quarter points), each at its angle.
+struct Arm {
+    double angle;
+    double offset;  // degrees of longitude from the pointer on the dial: 0, span/2, ±span/4
+    int level;      // 0 the pointer, 1 the axis, 2 the cross (lighter)
+};
+std::vector<Arm> pointerArms(const Scene& scene);
+
+// The tree of the listing at the pointer, one line per whole degree of the listing that shows
+// anything, in the listing's order: the factors standing there, then the pairs, joined by
+// " = " ("Sun = Mars/Saturn = Moon/Node"). At most maxLines lines of at most maxItems items;
+// what is left out is counted at the end of a line ("… +3") or on a last line ("+2 more").
+std::vector<std::string> treeLines(const Scene& scene, int maxLines = 8, int maxItems = 6);
+// The name a factor goes by in the tree: "Sun" natal, "T.Sun" transit, "P.Sun" progressed.
+std::string factorName(const Mark& mark);
 
 }  // namespace picture

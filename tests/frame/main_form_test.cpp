@@ -107,7 +107,8 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
                                       "Make &ephemeris files...", "&Transits for...",
                                       "Transits for n&ow", "Today's transit chart at &start...",
-                                      "&Close", "&Print...", "E&xit"}));
+                                      "&Close", "&Print...", "Print report...", "Save report as PDF...",
+                                      "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
     EXPECT_EQ(f.FileCloseItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));

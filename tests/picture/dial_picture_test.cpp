@@ -4,12 +4,17 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
+#include "dial/midpoint_file.h"
+#include "frame/main_form.h"
 #include "picture/painter.h"
 #include "picture/picture_file.h"
 #include "support/window_test.h"
@@ -45,6 +50,11 @@ protected:
         WindowTest::TearDown();
     }
 
+    // The fraction of the picture's radius where the rim's ticks stand.
+    double rim() {
+        const picture::Layout& l = picture_->layout();
+        return (l.rim - l.tickShort * 0.5) / l.radius;
+    }
     // The surface point at an angle of the dial and a fraction of the picture's radius.
     QPointF at(double angle, double fraction) {
         const picture::Layout& l = picture_->layout();
@@ -116,9 +126,9 @@ TEST_F(DialPictureTest, TurningPastTheTopWrapsRoundTheZodiac) {
 
 TEST_F(DialPictureTest, AClickOnTheRimAndTheWheel) {
     open();
-    const QPointF rim = at(160, 0.8);
-    press(rim);
-    release(rim);
+    const QPointF onRim = at(160, rim());
+    press(onRim);
+    release(onRim);
     EXPECT_EQ(40, dial_->ScrollBar1->value());
     wheel(1);
     EXPECT_EQ(41, dial_->ScrollBar1->value());
@@ -126,8 +136,8 @@ TEST_F(DialPictureTest, AClickOnTheRimAndTheWheel) {
     EXPECT_EQ(39, dial_->ScrollBar1->value());
     EXPECT_EQ(39, state().Midp.degree);
     // The pointer turns the shorter way: from 156 to 240 on the circle, 21 degrees on.
-    press(at(240, 0.8));
-    release(at(240, 0.8));
+    press(at(240, rim()));
+    release(at(240, rim()));
     EXPECT_EQ(60, dial_->ScrollBar1->value());
 
     // A click in the midpoint ring away from the pointer moves nothing.
@@ -138,8 +148,8 @@ TEST_F(DialPictureTest, AClickOnTheRimAndTheWheel) {
     // On a dial of harmonic 1 a click at the top from 355 goes on to 0, as +Degree does.
     dial_->SpinEdit1->setValue(1);
     dial_->ScrollBar1->setValue(355);
-    press(at(0, 0.8));
-    release(at(0, 0.8));
+    press(at(0, rim()));
+    release(at(0, rim()));
     EXPECT_EQ(0, dial_->ScrollBar1->value());
     wheel(-1);
     EXPECT_EQ(359, dial_->ScrollBar1->value());
@@ -185,14 +195,127 @@ TEST_F(DialPictureTest, BodiesAndHoverLabels) {
         hover(QPointF(l.at[i].x, l.at[i].y));
         const std::string text = picture_->hoverText().toStdString();
         if (m.ring == picture::Ring::Midpoints) {
-            EXPECT_EQ("Venus/Mars\n" + mp("VeMa", "29Leo50", "Venus", "Mars"), text);
+            EXPECT_EQ("Venus/Mars  29Leo50  Midpoints", text);
         } else {
-            EXPECT_EQ("Transit Mars:  0Sco10", text);
+            EXPECT_EQ("T.Mars   0Sco10  Transit, listed", text);
         }
     }
     hover(at(0, 0.0));
     EXPECT_TRUE(picture_->hoverText().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click on a mark puts the pointer there; a double click on a midpoint shows its block in
+// the dial window, as a click on its line in the groupings does.
+TEST_F(DialPictureTest, ClickAndDoubleClickOnAMark) {
+    open();
+    const picture::Scene* scene = picture_->scene();
+    const picture::Layout& l = picture_->layout();
+    int venusMars = -1;
+    for (std::size_t i = 0; i < scene->marks.size(); ++i)
+        if (picture::markLabel(*scene, scene->marks[i]) == "Venus/Mars") venusMars = static_cast<int>(i);
+    ASSERT_GE(venusMars, 0);
+    const QPointF p(l.at[static_cast<std::size_t>(venusMars)].x, l.at[static_cast<std::size_t>(venusMars)].y);
+    press(p);
+    release(p);
+    EXPECT_EQ(150, dial_->ScrollBar1->value());  // 29Leo50 as the listing compares it
+    EXPECT_EQ(150, state().Midp.degree);
+    mouse(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
+    release(p);
+    const ui::Lines& midp = state().Midp.lines();
+    EXPECT_EQ(dial::blockAt(midp, 1).items(), dial_->ListBox2Items->lines().items());
+    // The listed line is the current one of the groupings.
+    EXPECT_EQ(mp("VeMa", "29Leo50", "Venus", "Mars"),
+              std::string(dial_->ListBox1Items->at(dial_->ListBox1->currentIndex().row())));
+    EXPECT_TRUE(platform_.errors.empty());
+}
+
+// The chart file of the midpoint file's name is its natal chart, on the inner ring; the scene is
+// built once for a file, a harmonic and the charts, and only turned by the dial's steps.
+TEST_F(DialPictureTest, NatalRingAndASceneBuiltOnce) {
+    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+    open();
+    int natal = 0;
+    for (const picture::Mark& m : picture_->scene()->marks) natal += m.ring == picture::Ring::Natal;
+    EXPECT_EQ(13, natal);
+    const int built = picture_->scenesBuilt();
+    for (int v = 1; v <= 20; ++v) {
+        dial_->ScrollBar1->setValue(v);
+        QApplication::processEvents();
+        ASSERT_EQ(v, picture_->scene()->position);
+    }
+    EXPECT_EQ(built, picture_->scenesBuilt());
+    dial_->SpinEdit1->setValue(8);
+    picture_->scene();
+    EXPECT_EQ(built + 1, picture_->scenesBuilt());
+    // Its legend names the rings that hold anything.
+    const std::vector<std::string> legend = picture::legendLines(*picture_->scene());
+    ASSERT_EQ(2u, legend.size());
+    EXPECT_EQ("Natal: transit.chf", legend[0]);
+    EXPECT_EQ("Midpoints: transit.mxf", legend[1]);
+}
+
+// The dock opens wide enough for a dial of 420 pixels on a 1600 by 1000 screen, and at the
+// user's width after that.
+TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path("settings")));
+    QCoreApplication::setOrganizationName(QStringLiteral("zeva-test"));
+    frame_ = std::make_unique<TMainForm>(platform_);
+    frame_->resize(1600, 1000);
+    frame_->show();
+    QApplication::processEvents();
+    picture::DialPicture* shown = frame_->PictureDock->picture();
+    EXPECT_GE(std::min(shown->width(), shown->height()), 420)
+        << shown->width() << "x" << shown->height();
+    frame_->resizeDocks({frame_->PictureDock}, {470}, Qt::Horizontal);
+    QApplication::processEvents();
+    const int chosen = frame_->PictureDock->width();
+    frame_.reset();
+    frame_ = std::make_unique<TMainForm>(platform_);
+    frame_->resize(1600, 1000);
+    frame_->show();
+    QApplication::processEvents();
+    EXPECT_EQ(chosen, frame_->PictureDock->width());
+    frame_.reset();
+    QCoreApplication::setOrganizationName(QString());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+TEST_F(DialPictureTest, TheReportPrintedAndSavedAsPdf) {
+    open();
+    dial_->ScrollBar1->setValue(30);
+    dial_->appendPad("a note of the pad");
+    platform_.printAnswers.push_back(true);
+    picture_->PrintReport1->trigger();
+    ASSERT_EQ(1u, platform_.printed.size());
+    const auto& job = platform_.printed[0];
+    EXPECT_TRUE(job.finished);
+    EXPECT_EQ(1u, job.pages.size());
+    std::vector<std::string> lines;
+    for (const auto& line : job.lines) lines.push_back(line.text.toStdString());
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(std::string(21, ' ') + "Data File : transit.mxf         Transit File :        Harmonic : 4", lines[5]);
+    EXPECT_EQ(std::string(21, ' ') + "a note of the pad", lines.back());
+
+    platform_.saveAnswers.push_back(path("report.pdf"));
+    picture_->SaveReport1->trigger();
+    ASSERT_TRUE(platform_.errors.empty()) << platform_.errors[0];
+    ASSERT_EQ("Save report as PDF", platform_.saveAsked.back().title);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QString::fromStdString(path("report.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const std::string out = text.readAll().toStdString();
+    EXPECT_NE(std::string::npos, out.find(" 0.00:Tau")) << out;
+    EXPECT_NE(std::string::npos, out.find("0Tau10 Sun")) << out;
+    EXPECT_NE(std::string::npos, out.find("a note of the pad")) << out;
+    EXPECT_NE(std::string::npos, out.find("Harmonic : 4")) << out;
+
+    platform_.saveAnswers.push_back(path("no such folder/report.pdf"));
+    picture_->SaveReport1->trigger();
+    ASSERT_EQ(1u, platform_.errors.size());
+    EXPECT_EQ(ui::cannotCreateFile(path("no such folder/report.pdf")), platform_.errors[0]);
 }
 
 TEST_F(DialPictureTest, NoDialActiveAndADialThatGoes) {

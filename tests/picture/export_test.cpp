@@ -7,6 +7,10 @@
 
 #include <QPrinter>
 
+#include <map>
+
+#include "picture/layout.h"
+#include "picture/painter.h"
 #include "picture/picture_file.h"
 #include "picture/scene.h"
 #include "support/window_test.h"
@@ -75,6 +79,122 @@ TEST_F(ExportTest, SvgParsesWithoutADisplay) {
     QSvgRenderer renderer(file("dial.svg"));
     EXPECT_TRUE(renderer.isValid());
     EXPECT_EQ(QRectF(0, 0, 640, 640), renderer.viewBoxF());
+}
+
+// The SVG's glyphs, ring by ring in the ring's colour, and its labels are the scene's.
+TEST_F(ExportTest, SvgElementsAreTheScenes) {
+    write("m.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                       "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+    const Outcome r = exportTo("elements.svg", {"--size", "700"});
+    ASSERT_EQ(0, r.code) << r.out;
+    QFile svg(file("elements.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    std::vector<QString> fills{QString()};
+    std::map<std::string, std::map<QString, int>> texts;  // text -> fill -> count
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            const QString fill = xml.attributes().value(QStringLiteral("fill")).toString();
+            fills.push_back(fill.isEmpty() ? fills.back() : fill.toLower());
+            if (xml.name() == QStringLiteral("text")) {
+                const QString fillHere = fills.back();
+                const std::string content = xml.readElementText().trimmed().toStdString();
+                ++texts[content][fillHere];
+                fills.pop_back();
+            }
+        } else if (xml.isEndElement()) {
+            fills.pop_back();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+
+    dial::DialState state;
+    state.Midp.loadFromFile(path("m.mxf"));
+    state.TChart.loadFromFile(path("c.chf"));
+    state.TPChart.loadFromFile(path("p.prg"));
+    state.ChFileSelected = state.PChFileSelected = true;
+    dial::TTransit natal;
+    natal.loadFromFile(path("m.chf"));
+    const picture::Scene scene = picture::buildScene(state, 15, 4, {&natal, "", "", "", ""});
+    const picture::Colours colours = picture::coloursFor(false);
+    const bool glyphs = picture::glyphFont().glyphs;
+    for (picture::Ring ring : {picture::Ring::Natal, picture::Ring::Transit, picture::Ring::Progressed}) {
+        std::map<std::string, std::map<QString, int>> want;
+        for (const picture::Mark& m : scene.marks) {
+            if (m.ring != ring) continue;
+            const QColor colour = m.hit ? colours.strong
+                                  : ring == picture::Ring::Natal   ? colours.natal
+                                  : ring == picture::Ring::Transit ? colours.transit
+                                                                   : colours.progressed;
+            ++want[picture::markSymbol(m, glyphs).toStdString()][colour.name()];
+        }
+        for (const auto& [symbol, byFill] : want)
+            for (const auto& [fill, count] : byFill)
+                EXPECT_EQ(count, texts[symbol][fill]) << picture::ringName(ring) << " " << symbol << " " << fill.toStdString();
+    }
+    const picture::Layout layout = picture::layoutForPainting(scene, QRectF(0, 0, 700, 700));
+    ASSERT_FALSE(layout.labels.empty());
+    for (const picture::Label& label : layout.labels) {
+        int found = 0;
+        for (const auto& [fill, count] : texts[label.text]) found += count;
+        EXPECT_GE(found, 1) << label.text;
+    }
+    EXPECT_EQ(1, texts["Harmonic 4, 15.00:Ari, Total Points 2"].begin()->second);
+}
+
+// The report as a PDF without a display: the dial, the listing at the position and the pad,
+// as text that reads back; its fonts embedded.
+TEST_F(ExportTest, ReportWithoutADisplay) {
+    write("pad.txt", crlf({"Sun = Mars/Saturn", "a second line"}));
+    const Outcome r = run(QStringLiteral(EXPORT_DRIVER),
+                          {"--export-report", file("r.pdf"), "--mxf", file("m.mxf"), "--at", "15",
+                           "--harmonic", "4", "--chart", file("c.chf"), "--pad", file("pad.txt")});
+    ASSERT_EQ(0, r.code) << r.out;
+    const Outcome text = run(QStringLiteral("pdftotext"), {"-layout", file("r.pdf"), "-"}, true);
+    for (const char* want : {"Harmonic 4, 15.00:Ari, Total Points 2", "15.00:Ari", "SuMo: 15Ari23",
+                             "VeMa: 14Can40", "Data File : ", "Harmonic : 4", "Sun = Mars/Saturn",
+                             "a second line", "|---------TranSun : 15Ari00"})
+        EXPECT_NE(std::string::npos, text.out.find(want)) << want << "\n" << text.out;
+    const Outcome fonts = run(QStringLiteral("pdffonts"), {file("r.pdf")}, true);
+    // Every font embedded: "yes" under the "emb" heading of each font's line.
+    const std::size_t column = fonts.out.find("emb");
+    ASSERT_NE(std::string::npos, column) << fonts.out;
+    std::size_t start = fonts.out.find('\n', fonts.out.find("-----")) + 1;
+    int embedded = 0;
+    while (start < fonts.out.size()) {
+        const std::size_t end = fonts.out.find('\n', start);
+        const std::string line = fonts.out.substr(start, end - start);
+        if (!line.empty()) {
+            EXPECT_EQ("yes", line.substr(column, 3)) << line;
+            ++embedded;
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    EXPECT_GE(embedded, 1);
+
+    struct Case {
+        QStringList args;
+        std::string says;
+    } cases[] = {
+        {{"--export-report", file("r.svg"), "--mxf", file("m.mxf"), "--at", "1", "--harmonic", "4"}, "must end in .pdf"},
+        {{"--export-picture", file("x.svg"), "--mxf", file("m.mxf"), "--at", "1", "--harmonic", "4", "--pad", file("pad.txt")},
+         "--pad is for --export-report"},
+        {{"--export-report", file("r2.pdf"), "--mxf", file("m.mxf"), "--at", "1", "--harmonic", "4", "--size", "9"},
+         "--size is for --export-picture"},
+    };
+    for (const Case& c : cases) {
+        const Outcome bad = run(QStringLiteral(EXPORT_DRIVER), c.args);
+        EXPECT_EQ(2, bad.code) << bad.out;
+        EXPECT_NE(std::string::npos, bad.out.find(c.says)) << bad.out;
+    }
+    const Outcome missing = run(QStringLiteral(EXPORT_DRIVER),
+                                {"--export-report", file("r3.pdf"), "--mxf", file("m.mxf"), "--at", "1",
+                                 "--harmonic", "4", "--pad", file("none.txt")});
+    EXPECT_EQ(1, missing.code);
+    EXPECT_NE(std::string::npos, missing.out.find("Cannot open file " + path("none.txt"))) << missing.out;
+    EXPECT_FALSE(QFile::exists(file("r3.pdf")));
 }
 
 TEST_F(ExportTest, PdfHasOnePageWithTheCaption) {

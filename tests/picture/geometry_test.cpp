@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,6 +202,28 @@ TEST(Stacking, ACrowdedDegreeStacksInOrder) {
     for (int i = 0; i < 500; ++i) items.push_back({10.0 + i * 0.001, 2, 1});
     const std::vector<int> rows = stackRows(items, 1.5);
     for (int i = 0; i < 500; ++i) ASSERT_EQ(i, rows[static_cast<std::size_t>(i)]);
+}
+
+// With a ceiling on the rows, every row below it is the row the full stacking gives, and the
+// rest stand on the ceiling.
+TEST(Stacking, ACeilingKeepsTheRowsBelowIt) {
+    std::vector<StackItem> items;
+    std::uint32_t seed = 9;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double angle = (seed >> 8) % 36000 / 100.0;
+        items.push_back({angle, static_cast<long long>(angle / 32), 0});
+    }
+    std::vector<int> order(items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const StackItem &x = items[static_cast<std::size_t>(a)], &y = items[static_cast<std::size_t>(b)];
+        return x.bin != y.bin ? x.bin < y.bin : x.angle < y.angle;
+    });
+    const std::vector<int> full = stackRowsInOrder(items, order, 1.5);
+    const std::vector<int> capped = stackRowsInOrder(items, order, 1.5, 20);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(full[i] < 20 ? full[i] : 20, capped[i]) << i;
 }
 
 TEST(Screen, ZeroAtTheTopCounterClockwise) {

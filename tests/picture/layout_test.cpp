@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "zodiac/zodiac.h"
 
 namespace picture {
 namespace {
@@ -14,18 +17,42 @@ std::string midpoint(const std::string& position) {
     return line + "Moon";
 }
 
+dial::TTransit chartAt(double first, double step, bool secondColumn = false) {
+    const char* names[] = {"Sun ", "Moon", "Merc", "Venu", "Mars", "Jupi", "Satu", "Uran", "Nept", "Plut", "Node"};
+    std::vector<std::string> lines = {"chart", "", ""};
+    for (int i = 0; i < 11; ++i) {
+        std::string line = std::string(names[i]) + ": " + positionText(std::fmod(first + i * step, 360));
+        if (secondColumn && (i == 0 || i == 9)) {
+            line.resize(65, ' ');
+            line += (i == 0 ? "Asc : " : "Mid : ") + positionText(std::fmod(first + 3 + i * 1.5, 360));
+        }
+        lines.push_back(line);
+    }
+    return dial::TTransit(lines);
+}
+
 TEST(Layout, RingsFromTheCentreOutward) {
-    const Scene s = buildScene(dial::DialState{}, 0, 4);
+    dial::DialState state;
+    state.TChart = chartAt(10, 30);
+    state.TPChart = chartAt(20, 30);
+    state.ChFileSelected = state.PChFileSelected = true;
+    const dial::TTransit natal = chartAt(5, 30, true);
+    const Scene s = buildScene(state, 0, 4, {&natal, "", "", "", ""});
     const Layout l = layoutScene(s, 10, 20, 400, 300);
     EXPECT_DOUBLE_EQ(210, l.cx);
     EXPECT_DOUBLE_EQ(170, l.cy);
     EXPECT_LT(l.midpointInner, l.midpointBase);
-    EXPECT_LT(l.midpointBase, l.labelRadius);
+    EXPECT_LT(l.midpointBase + l.glyphSize / 2, l.natalRadius);
+    EXPECT_LT(l.natalRadius, l.labelRadius);
     EXPECT_LT(l.labelRadius, l.rim);
     EXPECT_LT(l.rim, l.transitBase);
-    EXPECT_LT(l.transitBase + l.bodyPitch, l.progressedBase);
-    EXPECT_LE(l.progressedBase + l.bodyPitch, l.radius);
+    EXPECT_LT(l.transitBase, l.progressedBase);
+    EXPECT_LE(l.progressedBase + l.glyphSize / 2, l.radius);
     EXPECT_LE(l.radius, 150);
+    // Without the outer rings the dial takes their room.
+    const Layout bare = layoutScene(buildScene(dial::DialState{}, 0, 4), 10, 20, 400, 300);
+    EXPECT_GT(bare.rim, l.rim * 1.2);
+    EXPECT_LE(bare.rim, bare.radius);
 }
 
 TEST(Layout, MarksStandAtTheirAngleAndRow) {
@@ -58,10 +85,131 @@ TEST(Layout, AFullStackLeavesTheRestOutAndCountsThem) {
     ASSERT_EQ(1u, l.overflows.size());
     EXPECT_EQ(15, l.overflows[0].bin);
     EXPECT_EQ(100 - l.midpointRows, l.overflows[0].count);
-    // The hits took the rows first: every hit is shown.
+    // A hit without room in its stack is not named but counted.
+    Layout named = l;
+    placeLabels(named, s, estimatedMeasure(named.textSize));
+    int hiddenHits = 0;
     for (std::size_t i = 0; i < s.marks.size(); ++i)
-        if (s.marks[i].hit) EXPECT_TRUE(l.shown[i]) << i;
+        if (s.marks[i].hit && !l.shown[i]) ++hiddenHits;
+    EXPECT_GE(named.unnamed, hiddenHits);
 }
+
+// Midpoints on one pixel are drawn once, with their count for the hover.
+TEST(Layout, MarksOnOnePixelAreOneDot) {
+    dial::DialState crowd;
+    ui::Lines lines;
+    for (int i = 0; i < 50; ++i) lines.add(midpoint("15Ari" + std::to_string(10 + i % 40)));
+    crowd.Midp.setLines(lines);
+    const Scene c = buildScene(crowd, 15, 32);
+    const Layout big = layoutScene(c, 0, 0, 600, 600);
+    const Layout small = layoutScene(c, 0, 0, 40, 40);
+    for (const Layout* l : {&big, &small}) {
+        std::size_t shown = 0;
+        for (std::size_t i = c.firstMidpoint; i < c.endMidpoints; ++i) shown += l->shown[i];
+        int counted = 0;
+        for (const Dot& d : l->dots) counted += d.count;
+        EXPECT_EQ(static_cast<int>(shown), counted);
+    }
+    // On a tiny surface the rows fall together on fewer pixels.
+    EXPECT_LT(small.dots.size(), small.dots.empty() ? 1u : static_cast<std::size_t>(small.midpointRows) * 2);
+    bool shared = false;
+    for (const Dot& d : small.dots) shared = shared || marksAtPlaceOf(small, d.first) > 1;
+    EXPECT_TRUE(shared);
+}
+
+TEST(Layout, GlyphsSpreadApartAndStayNearTheirPlace) {
+    struct Case {
+        std::vector<double> angles;
+        double gap;
+    } cases[] = {
+        {{10, 10, 10}, 6},
+        {{358, 0, 2, 180}, 5},
+        {{0, 30, 60}, 5},
+        {std::vector<double>(40, 100), 12},  // more than the circle holds: the gap shrinks
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> spread = spreadAngles(c.angles, c.gap);
+        ASSERT_EQ(c.angles.size(), spread.size());
+        const double gap = std::min(c.gap, 360.0 / static_cast<double>(c.angles.size()));
+        for (std::size_t i = 0; i < spread.size(); ++i)
+            for (std::size_t j = i + 1; j < spread.size(); ++j)
+                EXPECT_GE(angleDistance(spread[i], spread[j]), gap - 1e-6) << i << " " << j;
+    }
+    EXPECT_EQ((std::vector<double>{0, 30, 60}), spreadAngles({0, 30, 60}, 5));  // apart: unmoved
+    const std::vector<double> three = spreadAngles({10, 10, 10}, 6);
+    EXPECT_NEAR(10, (three[0] + three[1] + three[2]) / 3, 1e-9);  // centred on their place
+}
+
+// The fullest dial of one chart at every harmonic of the table: no two labels overlap, nor a
+// label and a glyph or the tree; no two glyphs overlap; a sparse dial is named.
+TEST(Layout, LabelsNeverOverlapWithAllRingsFull) {
+    const dial::TTransit natal = chartAt(353.4, 97.1, true);
+    std::vector<double> factors;
+    for (std::size_t i = 3; i < 14; ++i) factors.push_back(zodiac::SigToDeg(natal[i], 0));
+    factors.push_back(zodiac::SigToDeg(natal[3], 2));
+    factors.push_back(zodiac::SigToDeg(natal[12], 2));
+    ui::Lines lines;
+    for (std::size_t a = 0; a < factors.size(); ++a)
+        for (std::size_t b = a + 1; b < factors.size(); ++b) {
+            double m = (factors[a] + factors[b]) / 2;
+            if (std::fabs(factors[a] - factors[b]) > 180) m = std::fmod(m + 180, 360);
+            std::string line = "F" + std::to_string(a) + std::to_string(b);
+            line.resize(4, ' ');
+            line += ": " + positionText(m) + " Factor" + std::to_string(a);
+            line.resize(36, ' ');
+            lines.add(line + "Factor" + std::to_string(b));
+        }
+    ASSERT_EQ(78u, lines.size());
+    dial::DialState state;
+    state.Midp.setLines(lines);
+    state.TChart = chartAt(40, 3.3);
+    state.TPChart = chartAt(95, 41);
+    state.ChFileSelected = state.PChFileSelected = true;
+    for (int harmonic : {1, 4, 8, 16, 32}) {
+        for (double at : {0.0, 23.0, 181.0}) {
+            SCOPED_TRACE("H" + std::to_string(harmonic) + " at " + std::to_string(at));
+            const Scene s = buildScene(state, at, harmonic, {&natal, "n.chf", "n.mxf", "t.chf", "p.prg"});
+            ASSERT_EQ(13u + 78u + 22u, s.marks.size());
+            Layout l = layoutScene(s, 0, 0, 520, 520);
+            placeLabels(l, s, estimatedMeasure(l.textSize));
+            std::vector<Box> glyphs;
+            for (int g : l.glyphs) glyphs.push_back(glyphBox(l, g));
+            ASSERT_EQ(35u, glyphs.size());
+            for (std::size_t i = 0; i < glyphs.size(); ++i)
+                for (std::size_t j = i + 1; j < glyphs.size(); ++j)
+                    EXPECT_FALSE(glyphs[i].intersects(glyphs[j])) << "glyphs " << i << " " << j;
+            for (std::size_t i = 0; i < l.labels.size(); ++i) {
+                const Box& a = l.labels[i].box;
+                EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= 520 && a.y + a.h <= 520);
+                for (std::size_t j = i + 1; j < l.labels.size(); ++j)
+                    EXPECT_FALSE(a.intersects(l.labels[j].box))
+                        << l.labels[i].text << " and " << l.labels[j].text;
+                for (const Box& g : glyphs) EXPECT_FALSE(a.intersects(g)) << l.labels[i].text;
+                if (!l.tree.empty()) EXPECT_FALSE(a.intersects(l.treeBox)) << l.labels[i].text;
+            }
+            if (harmonic == 1) EXPECT_GT(l.labels.size(), 20u);
+        }
+    }
+}
+
+TEST(Layout, TheMouseFindsLabelsGlyphsAndDots) {
+    dial::DialState state;
+    state.Midp.setLines({midpoint("15Ari00"), midpoint(" 3Gem00")});
+    state.TChart = chartAt(100, 30);
+    state.ChFileSelected = true;
+    const Scene s = buildScene(state, 15, 1);
+    Layout l = layoutScene(s, 0, 0, 500, 500);
+    placeLabels(l, s, estimatedMeasure(l.textSize));
+    ASSERT_FALSE(l.labels.empty());
+    const Label& label = l.labels[0];
+    EXPECT_EQ(label.mark, markAt(s, l, label.box.x + label.box.w / 2, label.box.y + label.box.h / 2));
+    for (int g : l.glyphs) {
+        const Vec& v = l.at[static_cast<std::size_t>(g)];
+        EXPECT_EQ(g, markAt(s, l, v.x + 1, v.y));
+    }
+    EXPECT_EQ(1, marksAtPlaceOf(l, l.glyphs[0]));
+}
+
 
 TEST(Layout, PointerAndRimAreWhereAClickTurnsTheDial) {
     const Scene s = buildScene(dial::DialState{}, 30, 4);  // pointer at 120 degrees
@@ -72,11 +220,11 @@ TEST(Layout, PointerAndRimAreWhereAClickTurnsTheDial) {
     const Vec beside = pointAt(126, l.radius * 0.4);
     EXPECT_FALSE(onPointer(s, l, l.cx + beside.x, l.cy + beside.y));
 
-    for (double r : {0.65, 0.72, 0.9, 1.0}) {
+    for (double r : {l.midpointBase / l.radius + 0.05, l.rim / l.radius, 1.0}) {
         const Vec v = pointAt(10, l.radius * r);
         EXPECT_TRUE(onRim(l, l.cx + v.x, l.cy + v.y)) << r;
     }
-    for (double r : {0.0, 0.3, 1.1}) {
+    for (double r : {0.0, l.midpointBase / l.radius - 0.1, 1.1}) {
         const Vec v = pointAt(10, l.radius * r);
         EXPECT_FALSE(onRim(l, l.cx + v.x, l.cy + v.y)) << r;
     }

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dial/listing.h"
 #include "ui/error.h"
+#include "zodiac/zodiac.h"
 
 namespace picture {
 namespace {
@@ -76,15 +78,142 @@ TEST(Scene, WorkedExampleOfFourMidpoints) {
     EXPECT_EQ("Harmonic 4, 15.00:Ari, Total Points 2", s.caption);
 }
 
-TEST(Scene, HitsGoFirstInTheirStack) {
+// The stacks are the file's and the harmonic's: a move of the pointer leaves every row as it is.
+TEST(Scene, StacksFollowTheAngleWhereverThePointerStands) {
     dial::DialState state;
-    // All in degree 15 of the dial of harmonic 4; 14.5 and 194.5 round (to even) off the points.
+    // All in degree 15 of the dial of harmonic 4.
     state.Midp.setLines({midpoint("14Ari30"), midpoint("15Can00"), midpoint("14Lib30"),
                          midpoint("15Can18")});
-    const Scene s = buildScene(state, 15, 4);
-    std::vector<int> rows;
-    for (const Mark& m : s.marks) rows.push_back(m.row);
-    EXPECT_EQ((std::vector<int>{2, 0, 3, 1}), rows);
+    for (double at : {15.0, 100.0, 0.0}) {
+        const Scene s = buildScene(state, at, 4);
+        std::vector<int> rows(4, -1);  // by line
+        for (const Mark& m : s.marks) rows[static_cast<std::size_t>(m.number)] = m.row;
+        EXPECT_EQ((std::vector<int>{0, 2, 1, 3}), rows) << at;
+    }
+}
+
+// The natal chart's thirteen factors on the innermost ring: the planets and the Node from the
+// body lines, the Ascendant and the Midheaven from the second column of lines 4 and 13.
+TEST(Scene, TheNatalFactorsOnTheInnerRing) {
+    std::vector<std::string> items = chart({600, 700, 800, 900, 1000, 1100, 1200, 1300, 1400, 1500, 1600}).items();
+    items[3].resize(65, ' ');
+    items[12].resize(65, ' ');
+    items[3] += "Asc : 10Can05";
+    items[12] += "Mid : 15Ari00";
+    const dial::TTransit natal(items);
+    dial::DialState state;
+    state.Midp.setLines({midpoint("10Ari20")});
+    SceneCharts charts;
+    charts.natal = &natal;
+    charts.natalName = "n.chf";
+    const Scene s = buildScene(state, 15, 4, charts);
+    const auto factors = ring(s, Ring::Natal);
+    ASSERT_EQ(13u, factors.size());
+    EXPECT_EQ(0u, s.firstMidpoint - 13);
+    EXPECT_EQ(kAscendant, factors[11]->number);
+    EXPECT_NEAR(100.0833333, factors[11]->longitude, 1e-6);
+    EXPECT_EQ("Asc : 10Can05", markText(s, *factors[11]));
+    EXPECT_EQ("15Ari00", markPosition(s, *factors[12]));
+    EXPECT_TRUE(factors[12]->hit);   // the Midheaven at 15, on the pointer
+    EXPECT_TRUE(factors[11]->hit == false);
+    EXPECT_EQ("Sun", factorName(*factors[0]));
+    EXPECT_EQ("MC", factorName(*factors[12]));
+    EXPECT_EQ(0, s.hitCount);        // natal factors are not midpoints: not counted
+    EXPECT_EQ("Midpoints", std::string(ringName(Ring::Midpoints)));
+
+    // A chart without the second column has eleven factors.
+    const dial::TTransit plain = chart(std::vector<int>(11, 600));
+    charts.natal = &plain;
+    EXPECT_EQ(11u, ring(buildScene(state, 15, 4, charts), Ring::Natal).size());
+}
+
+TEST(Scene, ASceneServesItsFileHarmonicAndChartsOnly) {
+    dial::DialState state;
+    state.Midp.setLines({midpoint("10Ari20"), midpoint("11Ari20")});
+    state.TChart = chart(std::vector<int>(11, 600));
+    state.ChFileSelected = true;
+    const dial::TTransit natal = chart(std::vector<int>(11, 900));
+    Scene s = buildScene(state, 10, 4, {&natal, "", "", "", ""});
+    EXPECT_TRUE(sceneServes(s, state, 4, &natal));
+    EXPECT_FALSE(sceneServes(s, state, 8, &natal));
+    EXPECT_FALSE(sceneServes(s, state, 4, nullptr));
+    dial::DialState other = state;
+    other.PChFileSelected = true;
+    EXPECT_FALSE(sceneServes(s, other, 4, &natal));
+    other = state;
+    other.Midp.setLines({midpoint("10Ari20")});
+    EXPECT_FALSE(sceneServes(s, other, 4, &natal));
+    other = state;
+    other.TChart = chart(std::vector<int>(11, 601));
+    EXPECT_FALSE(sceneServes(s, other, 4, &natal));
+    // The same lines read again serve.
+    other = state;
+    other.Midp.setLines({midpoint("10Ari20"), midpoint("11Ari20")});
+    EXPECT_TRUE(sceneServes(s, other, 4, &natal));
+}
+
+TEST(Scene, PointerArms) {
+    struct Case {
+        int harmonic;
+        double position;
+        std::vector<double> angles, offsets;
+    } cases[] = {
+        {1, 10, {10, 190, 100, 280}, {0, 180, 90, -90}},
+        {4, 10, {40, 220, 130, 310}, {0, 45, 22.5, -22.5}},
+        {32, 1, {32, 212, 122, 302}, {0, 5.625, 2.8125, -2.8125}},
+    };
+    for (const Case& c : cases) {
+        const Scene s = buildScene(dial::DialState{}, c.position, c.harmonic);
+        const std::vector<Arm> arms = pointerArms(s);
+        ASSERT_EQ(4u, arms.size());
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(c.angles[i], arms[i].angle, 1e-9) << c.harmonic << " " << i;
+            EXPECT_NEAR(c.offsets[i], arms[i].offset, 1e-9) << c.harmonic << " " << i;
+            EXPECT_EQ(i == 0 ? 0 : i == 1 ? 1 : 2, arms[i].level);
+        }
+    }
+}
+
+TEST(Scene, TheTreeAtThePointerAsTheListingGroupsIt) {
+    dial::TTransit natal = chart({15 * 60, 700, 800, 950, 1000, 1100, 1200, 1300, 1400, 1500, 105 * 60});
+    dial::DialState state;
+    state.Midp.setLines({midpoint("15Ari10", "Mars", "Saturn"), midpoint("14Can50", "Moon", "Node"),
+                         midpoint("15Ari20", "Venus", "Pluto"), midpoint("20Ari00")});
+    std::vector<int> transit(11, 200 * 60);
+    transit[4] = 15 * 60 + 5;  // transiting Mars on 15 Aries
+    state.TChart = chart(transit);
+    state.ChFileSelected = true;
+    SceneCharts charts;
+    charts.natal = &natal;
+    const Scene s = buildScene(state, 15, 4, charts);
+    struct Case {
+        int lines, items;
+        std::vector<std::string> want;
+    } cases[] = {
+        {8, 6, {"Sun = T.Mars = Mars/Saturn = Venus/Pluto", "Node = Moon/Node"}},
+        {8, 2, {"Sun = T.Mars \u2026 +2", "Node = Moon/Node"}},
+        {1, 6, {"Sun = T.Mars = Mars/Saturn = Venus/Pluto", "+1 more"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.want, treeLines(s, c.lines, c.items)) << c.lines << c.items;
+    EXPECT_TRUE(treeLines(buildScene(state, 40, 4)).empty());
+}
+
+TEST(Scene, MidpointLongitudeReadsAsSigToDeg) {
+    for (const char* position : {"15Ari23", " 5Leo 7", " 0Pis00", "29Pis59", "5Ari23 ", "15ari23", "15Xyz23",
+                                 "1 Ari23", "15AriAri", "15Ari2", "  Tau  ", "99Cap99", "15Ari-3", "+5Ari23"}) {
+        const std::string line = midpoint(position);
+        const double want = zodiac::SigToDeg(line, 0), got = midpointLongitude(line);
+        EXPECT_EQ(0, std::memcmp(&want, &got, sizeof want)) << position << " " << want << " " << got;
+    }
+    EXPECT_EQ(0, midpointLongitude("SuMo 15Ari23"));
+    EXPECT_EQ(0, midpointLongitude("SuMo:"));
+}
+
+TEST(Scene, PositionText) {
+    EXPECT_EQ("15Ari23", positionText(15 + 23.0 / 60));
+    EXPECT_EQ(" 0Ari00", positionText(360));
+    EXPECT_EQ("29Pis59", positionText(359 + 59.0 / 60));
+    EXPECT_EQ(" 5Leo07", positionText(125 + 7.0 / 60));
 }
 
 TEST(Scene, BodiesOfTheSelectedChartsOnTheirRings) {
@@ -185,7 +314,12 @@ TEST(Scene, HitsAgreeWithTheListing) {
                 listedBodies.insert(std::string(line.substr(39, 14)) + std::string(line.substr(53)));
         }
 
-        const Scene s = buildScene(state, at, harmonic);
+        Scene s = buildScene(state, at, harmonic);
+        if (round % 2) {
+            // A scene built elsewhere and turned to the position shows the same.
+            s = buildScene(state, next(360), harmonic);
+            setPosition(s, at);
+        }
         std::multiset<std::string> hitMidpoints, hitBodies;
         for (const Mark& m : s.marks) {
             if (!m.hit) continue;
