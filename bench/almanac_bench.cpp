@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "almanac/calendar.h"
 #include "almanac/daily_file.h"
@@ -59,6 +60,36 @@ void BM_DailyFile100Years(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyFile100Years)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// 200 years of daily lines starting in the year given, timed against the same 200 years inside
+// 1800-2399 (1900-2099) in the same run: with the standard ephemeris files installed, any span
+// the files cover costs about the same; outside them the built-in theory is used.
+void BM_DailyFile200YearsFrom(benchmark::State& state) {
+    const auto writeFrom = [](int year) {
+        const almanac::DailyRequest request{{year, 1, 1}, {year + 199, 12, 31}, 0, 0};
+        long long lines = 0;
+        almanac::writeDailyPositions(request, [&](std::string_view) { ++lines; });
+        return lines;
+    };
+    const int year = static_cast<int>(state.range(0));
+    double inside = 0, span = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(writeFrom(1900));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(writeFrom(year));
+        const auto t2 = Clock::now();
+        inside += seconds(t1 - t0);
+        span += seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["inside_1800_2399_s"] = inside / n;
+    state.counters["span_s"] = span / n;
+    state.counters["ratio"] = span / inside;
+    state.counters["moshier"] = almanac::usedFallback() ? 1 : 0;
+}
+BENCHMARK(BM_DailyFile200YearsFrom)->Arg(1)->Arg(1000)->Arg(2600)->Arg(2800)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The aspect file of 2000 to 2009 with the default bodies.
 void BM_DefaultEvents10Years(benchmark::State& state) {
     std::size_t events = 0;
@@ -83,6 +114,50 @@ void BM_Lunations10Years(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(events);
 }
 BENCHMARK(BM_Lunations10Years)->Unit(benchmark::kMillisecond);
+
+// The aspect file of 1900 to 1999, timed against the bare loop it cannot do without: one
+// position with its speed per body and day (swe_calc_ut with SEFLG_SPEED, the Node's mean
+// position included), in the same run. Argument 0: the default bodies; 1: all ten and the Node.
+void BM_Aspects100Years(benchmark::State& state) {
+    const std::vector<almanac::Body> bodies =
+        state.range(0) == 0 ? almanac::defaultAspectBodies()
+                            : std::vector<almanac::Body>{
+                                  almanac::Body::Sun,     almanac::Body::Moon,   almanac::Body::Mercury,
+                                  almanac::Body::Venus,   almanac::Body::Mars,   almanac::Body::Jupiter,
+                                  almanac::Body::Saturn,  almanac::Body::Uranus, almanac::Body::Neptune,
+                                  almanac::Body::Pluto,   almanac::Body::Node};
+    const almanac::EventRequest request{{1900, 1, 1}, {1999, 12, 31}, 0};
+    const long long first = almanac::dayNumber(request.from), last = almanac::dayNumber(request.to);
+    (void)almanac::longitude(almanac::Body::Sun, 2451545.0);  // the ephemeris path is set
+    double bare = 0, search = 0;
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        double sum = 0;
+        char serr[AS_MAXCH];
+        for (long long day = first; day <= last + 1; ++day) {
+            const double jd = almanac::julianDay(almanac::dateOfDay(day), 0, 0);
+            for (almanac::Body body : bodies) {
+                const int planet = body == almanac::Body::Node ? SE_MEAN_NODE : almanac::number(body) - 1;
+                double xx[6];
+                swe_calc_ut(jd, planet, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+                sum += xx[0] + xx[3];
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        events = almanac::aspectFile(request, bodies).size();
+        const auto t2 = Clock::now();
+        bare += seconds(t1 - t0);
+        search += seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_s"] = bare / n;
+    state.counters["aspects_s"] = search / n;
+    state.counters["ratio"] = search / bare;
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_Aspects100Years)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

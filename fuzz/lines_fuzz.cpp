@@ -82,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(tooLong == expected.tooLong);
     FUZZ_CHECK(sameLines(loaded, expected.lines));
 
+    // Keeping only some lines gives those of the whole reading, in order.
+    ui::Lines some;
+    std::vector<std::string> expectedSome;
+    for (const std::string& line : expected.lines)
+        if (line.size() % 2 == 0) expectedSome.push_back(line);
+    try {
+        some.loadFromFile(name, nullptr, [](std::string_view line) { return line.size() % 2 == 0; });
+        FUZZ_CHECK(!expected.tooLong);
+    } catch (const ui::Error& e) {
+        FUZZ_CHECK(std::string_view(e.what()) == ui::kLineTooLong && expected.tooLong);
+    }
+    FUZZ_CHECK(sameLines(some, expectedSome));
+
     const std::string missing = fuzz::privateFolder().file("missing.txt");
     FUZZ_CHECK(raises(ui::cannotOpenFile(missing), [&] { loaded.loadFromFile(missing); }));
     FUZZ_CHECK(sameLines(loaded, expected.lines));

@@ -108,5 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     list(state, r, r.zo + 97, out);
     FUZZ_CHECK(list(state, r, r.zo, out) == count);
     FUZZ_CHECK(out.results == results && out.pad == pad);
+
+    // Only the lines this listing can show, kept as a reader that lists once keeps them,
+    // list the same.
+    dial::DialState kept = state;
+    ui::Lines few;
+    const auto listed = dial::listedLines(r.zo, r.hn);
+    for (std::string_view line : state.Midp.lines())
+        if (listed(line)) few.add(line);
+    kept.Midp.setLines(few);
+    FUZZ_CHECK(list(kept, r, r.zo, out) == count);
+    FUZZ_CHECK(out.results == results && out.pad == pad);
     return 0;
 }

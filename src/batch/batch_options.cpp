@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 #include "zodiac/zodiac.h"
@@ -67,11 +68,21 @@ void loadCharts(const Options& options, dial::DialState& state) {
     }
 }
 
-void writeLines(std::ostream& out, const ui::Lines& lines) {
-    for (std::string_view line : lines) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.put('\n');
+void writeLine(std::ostream& out, std::string_view line) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point lastFlush = Clock::now();
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.put('\n');
+    const Clock::time_point now = Clock::now();
+    if (now - lastFlush >= std::chrono::milliseconds(100)) {
+        out.flush();
+        lastFlush = now;
     }
+    if (!out) throw OutputFailed{};
+}
+
+void writeLines(std::ostream& out, const ui::Lines& lines) {
+    for (std::string_view line : lines) writeLine(out, line);
 }
 
 }  // namespace batch

@@ -34,6 +34,7 @@
 #include "dial/natal_chart.h"
 #include "ui/guard.h"
 #include "ui/list_view.h"
+#include "ui/load_progress.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
 
@@ -773,7 +774,17 @@ void TMDIChild::FormActivate() {
     const double degree = state_.Midp.degree;
     const std::string name = midpointFileName();
     if (name.empty()) return;
-    state_.Midp.loadFromFile(name);
+    // As TZpos::loadFromFile, on a worker when the file is large.
+    ui::Lines lines = state_.Midp.lines();
+    try {
+        ui::loadWithProgress(this, lines, name);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        state_.Midp.setLines(std::move(lines));
+        throw;
+    }
+    state_.Midp.setLines(std::move(lines));
     state_.Midp.degree = degree;
     ProcessData(state_.Midp.degree, state_.Midp.hn, state_.Npoint);
 }

@@ -2,6 +2,9 @@
 // every sensitive point and the transit and progressed bodies standing there.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "dial/dial_state.h"
 #include "ui/lines.h"
 
@@ -24,6 +27,11 @@ int ProcessData(const DialState& state, double zo, int hn, bool eventListVisible
                 ListingOutput& out);
 // ProcessData1: the picture of every listed midpoint goes to the pad.
 int ProcessData1(const DialState& state, double zo, int hn, ListingOutput& out);
+
+// The lines of a midpoint file that the listing at zo, hn can show (its midpoint lines on the
+// listing's points): a reader that lists once keeps only these (ui::Lines::loadFromFile's keep)
+// and lists exactly as from the whole file.
+std::function<bool(std::string_view)> listedLines(double zo, int hn);
 
 // The common listing of the two.
 int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPad,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "ephemeris/daily_lines.h"
 #include "zodiac/zodiac.h"
@@ -72,40 +73,95 @@ double DecodedDays::usualLongitude(Code code) {
     return degrees + minutes / 60.0 + 30.0 * sign;
 }
 
-DecodedDays::DecodedDays(const ui::Lines& lines) {
+namespace {
+
+// The rows of a run of lines, decoded apart from the others: rows are numbered within the run.
+struct DecodedRun {
+    std::vector<std::uint32_t> rowLine;
+    std::vector<std::uint64_t> lineKey;  // of every line, row or not: every line has its key
+    std::vector<std::uint8_t> lineIsRow;
+    std::array<std::vector<DecodedDays::Code>, kCellPlanets> codes;
+    std::vector<std::pair<std::uint64_t, double>> odd;
+
+    void decode(const ui::Lines& lines, std::size_t from, std::size_t to) {
+        rowLine.reserve(to - from);
+        lineKey.reserve(to - from);
+        lineIsRow.reserve(to - from);
+        for (auto& planet : codes) planet.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view line = lines[i];
+            DecodedDays::Code cell[kCellPlanets];
+            double oddValue[kCellPlanets] = {};
+            bool any = false;
+            // A line that holds all ten cells is cut without the bounds of a shorter one.
+            const bool whole = line.size() >= 78;
+            for (int p = 1; p <= kCellPlanets; ++p) {
+                const std::string_view text = whole ? line.substr(9 + 7 * (p - 1), 6) : cellOf(line, p);
+                cell[p - 1] = DecodedDays::encode(text, oddValue[p - 1]);
+                any = any || cell[p - 1] != DecodedDays::kNone;
+            }
+            lineKey.push_back(packKey(dailyKey(line)));
+            lineIsRow.push_back(any ? 1 : 0);
+            if (!any) continue;
+            const std::uint64_t row = rowLine.size();
+            rowLine.push_back(static_cast<std::uint32_t>(i));
+            for (int p = 0; p < kCellPlanets; ++p) {
+                codes[static_cast<std::size_t>(p)].push_back(cell[p]);
+                if (cell[p] == DecodedDays::kOdd) odd.emplace_back(row * kCellPlanets + p, oddValue[p]);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+DecodedDays::DecodedDays(const ui::Lines& lines, std::size_t linesPerRun) {
+    // The runs are decoded on threads of their own and then joined in file order.
+    const std::size_t first = 1, end = lines.size();
+    const std::size_t count = end > first ? end - first : 0;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t runCount =
+        std::clamp<std::size_t>(count / std::max<std::size_t>(linesPerRun, 1), 1, std::min<std::size_t>(cores, 8));
+    std::vector<DecodedRun> runs(runCount);
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t r = 0; r < runCount; ++r) {
+            const std::size_t from = first + count * r / runCount, to = first + count * (r + 1) / runCount;
+            if (r + 1 == runCount) runs[r].decode(lines, from, to);
+            else workers.emplace_back([&runs, &lines, r, from, to] { runs[r].decode(lines, from, to); });
+        }
+        for (std::thread& worker : workers) worker.join();
+    }
+
+    std::size_t rowCount = 0;
+    for (const DecodedRun& run : runs) rowCount += run.rowLine.size();
+    rowLine_.reserve(rowCount);
+    for (std::vector<Code>& planet : codes_) planet.reserve(rowCount);
     std::vector<std::uint32_t> slotOfRow;
     std::vector<std::uint32_t> slotSize;
-    // Nearly every line of a daily positions file is a row.
-    const std::size_t lineCount = lines.empty() ? 0 : lines.size() - 1;
-    rowLine_.reserve(lineCount);
-    slotOfRow.reserve(lineCount);
-    for (std::vector<Code>& planet : codes_) planet.reserve(lineCount);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = lines[i];
-        const auto [slot, isNew] =
-            keySlots_.try_emplace(packKey(dailyKey(line)), static_cast<std::uint32_t>(slotSize.size()));
-        if (isNew) slotSize.push_back(0);
-
-        Code cell[kCellPlanets];
-        double oddValue[kCellPlanets] = {};
-        bool any = false;
-        // A line that holds all ten cells is cut without the bounds of a shorter one.
-        const bool whole = line.size() >= 78;
-        for (int p = 1; p <= kCellPlanets; ++p) {
-            const std::string_view text = whole ? line.substr(9 + 7 * (p - 1), 6) : cellOf(line, p);
-            cell[p - 1] = encode(text, oddValue[p - 1]);
-            any = any || cell[p - 1] != kNone;
+    slotOfRow.reserve(rowCount);
+    // The key slots are numbered in the order the keys first appear, as one pass would.
+    std::uint64_t lastKey = ~std::uint64_t{0};
+    std::uint32_t lastSlot = 0;
+    for (const DecodedRun& run : runs) {
+        const std::uint64_t base = rowLine_.size();
+        rowLine_.insert(rowLine_.end(), run.rowLine.begin(), run.rowLine.end());
+        for (std::size_t p = 0; p < codes_.size(); ++p)
+            codes_[p].insert(codes_[p].end(), run.codes[p].begin(), run.codes[p].end());
+        for (const auto& [at, value] : run.odd) odd_.emplace_back(at + base * kCellPlanets, value);
+        for (std::size_t k = 0; k < run.lineKey.size(); ++k) {
+            const std::uint64_t key = run.lineKey[k];
+            if (key != lastKey) {
+                const auto [slot, isNew] =
+                    keySlots_.try_emplace(key, static_cast<std::uint32_t>(slotSize.size()));
+                if (isNew) slotSize.push_back(0);
+                lastKey = key;
+                lastSlot = slot->second;
+            }
+            if (!run.lineIsRow[k]) continue;
+            slotOfRow.push_back(lastSlot);
+            ++slotSize[lastSlot];
         }
-        if (!any) continue;
-
-        const std::uint64_t row = rowLine_.size();
-        rowLine_.push_back(static_cast<std::uint32_t>(i));
-        for (int p = 0; p < kCellPlanets; ++p) {
-            codes_[static_cast<std::size_t>(p)].push_back(cell[p]);
-            if (cell[p] == kOdd) odd_.emplace_back(row * kCellPlanets + p, oddValue[p]);
-        }
-        slotOfRow.push_back(slot->second);
-        ++slotSize[slot->second];
     }
 
     slotStart_.assign(slotSize.size() + 1, 0);

@@ -30,7 +30,9 @@ public:
     static constexpr Code kOdd = 0xFFFE;
     static constexpr Code kLastUsual = 60 * 360 - 1;
 
-    explicit DecodedDays(const ui::Lines& lines);
+    // A large file is decoded in runs of about linesPerRun lines on several threads at once.
+    static constexpr std::size_t kLinesPerRun = std::size_t{1} << 18;
+    explicit DecodedDays(const ui::Lines& lines, std::size_t linesPerRun = kLinesPerRun);
 
     std::size_t rows() const { return rowLine_.size(); }
     // The index in the file of a row's line.

@@ -21,6 +21,8 @@
 #include "ephemeris/event_day.h"
 #include "ephemeris/tree.h"
 #include "ephemeris/viewer_window.h"
+#include "ui/load_progress.h"
+#include "ui/platform.h"
 #include "ui/list_view.h"
 
 void TMDIChild::buildEphemerisMenus() {
@@ -110,12 +112,30 @@ void TMDIChild::Loaddailypositions1Click() {
     const std::optional<std::string> chosen = platform_.openFile(dialog);
     if (!chosen) return;
     const std::string& name = *chosen;
-    // The old positions are gone before the new are read: a file that cannot be read leaves
-    // none (or, on a line too long, the lines before it), for every dial window.
-    state_.TEphemeris.setLines({});
-    state_.TEphemeris.loadFromFile(name);
-    // Decoded now, so that no search waits for it.
-    ephemeris::decodedDays(state_.TEphemeris);
+    // Read and decoded on a worker beside the old positions, which a cancel keeps; a file that
+    // cannot be read leaves none (or, on a line too long, the lines before it), for every dial
+    // window. Decoded now, so that no search waits for it.
+    dial::DailyPositions loaded;
+    try {
+        ui::runWithProgress(this, QStringLiteral("Reading %1").arg(ui::showText(name)),
+                            [&](ui::LoadProgress& progress) {
+                                ui::Lines lines;
+                                try {
+                                    if (!lines.loadFromFile(name, &progress)) return;
+                                } catch (...) {
+                                    loaded.setLines(std::move(lines));
+                                    throw;
+                                }
+                                loaded.setLines(std::move(lines));
+                                ephemeris::decodedDays(loaded);
+                            });
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        state_.TEphemeris = std::move(loaded);
+        throw;
+    }
+    state_.TEphemeris = std::move(loaded);
     Edit3->setText(ui::showText(name));
     Searchdates1->setEnabled(true);
     Treehits1->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "almanac/events.h"
 #include "ui/guard.h"
 #include "ui/lines_model.h"
+#include "ui/load_progress.h"
 #include "ui/list_view.h"
 
 namespace {
@@ -111,14 +112,25 @@ void TEph::shown() {
 void TEph::loadInto(ui::LinesModel& list) {
     const std::optional<std::string> name = platform_.openFile(OpenDialog1);
     if (!name) return;
-    // Cleared first: the old lines are let go before the new file is read, so that a large
-    // file replaces a large file within the memory of one of them.
-    list.clear();
+    // Read beside the old lines, which the window shows until the new are in and keeps when
+    // the user cancels; a file that cannot be read leaves the list empty.
     // A new file is seen from its first line, whatever place the old one was scrolled to.
-    for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
-        if (view->model() == &list) ui::showFromFirstLine(*view);
+    const auto show = [&](ui::Lines lines) {
+        list.setLines(std::move(lines));
+        for (QListView* view : {ListBox2, ListBox1, ListBox3}) {
+            if (view->model() == &list) ui::showFromFirstLine(*view);
+        }
+    };
+    ui::Lines loaded;
+    try {
+        ui::loadWithProgress(this, loaded, *name);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        show(std::move(loaded));
+        throw;
     }
-    list.loadFromFile(*name);
+    show(std::move(loaded));
 }
 
 void TEph::Dailypositions1Click() {

@@ -121,6 +121,13 @@ node&rdquo; (on its osculating orbit); the chart's third line names the one used
 positions, new and full moons and aspects for a range of dates, the aspects to the Node chosen
 there; a daily positions file gives its years with two digits and so holds at most 100
 years.</p>
+<h3>Saving</h3>
+<p>Every file the program writes (a scratch pad saved, a chart and its midpoint file, ephemeris
+files) is written first to a temporary file in the same folder, which then replaces the file
+whole: a full disk or any other failure leaves the old file as it was. A symbolic link stays a
+link, and the file it points to is written. A file that also has another name through a
+<b>hard link</b> is replaced under the name saved to only: the other name keeps the old
+text.</p>
 <p>The data folder of this run is <tt>%1</tt>. It is <tt>~/zeva</tt> unless ZEVA was started
 with <tt>--data-dir DIR</tt>.</p>
 )";

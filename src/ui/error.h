@@ -11,6 +11,13 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The user stopped a long load with Cancel: the command ends where it stands, nothing is shown,
+// and what the load would have replaced stays as it was.
+class Cancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "Cancelled"; }
+};
+
 // The platform's messages, built in one place so that every caller words them alike.
 std::string cannotOpenFile(const std::string& name);    // "Cannot open file " + name
 std::string cannotCreateFile(const std::string& name);  // "Cannot create file " + name

@@ -7,6 +7,8 @@ namespace ui {
 void runGuarded(Platform& platform, const std::function<void()>& fn) {
     try {
         fn();
+    } catch (const Cancelled&) {
+        // The user's own choice; nothing to report.
     } catch (const Error& e) {
         platform.errorBox(e.what());
     } catch (const std::exception& e) {

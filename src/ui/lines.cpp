@@ -1,6 +1,7 @@
 #include "ui/lines.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,15 +9,106 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <new>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ui {
 
 std::string cannotOpenFile(const std::string& name) { return "Cannot open file " + name; }
 std::string cannotCreateFile(const std::string& name) { return "Cannot create file " + name; }
 std::string fileTooLarge(const std::string& name) { return "File too large: " + name; }
+
+// ---------------------------------------------------------------- the byte buffer
+
+namespace {
+
+// A buffer of this size or more is mapped from the system on its own, so that it grows and
+// shrinks by remapping, without copying. (Huge pages would save most page faults of a large
+// read, but asking for them can stall the first read of a process on the kernel's compaction.)
+constexpr std::size_t kMapped = std::size_t{8} << 20;
+constexpr std::size_t kMapUnit = std::size_t{2} << 20;
+
+std::size_t roundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
+
+}  // namespace
+
+Lines::Bytes::Bytes(const Bytes& other) {
+    reserve(other.size_);
+    if (other.size_ > 0) std::memcpy(data_, other.data_, other.size_);
+    size_ = other.size_;
+}
+
+Lines::Bytes::~Bytes() { release(); }
+
+void Lines::Bytes::release() {
+    if (mapped_) ::munmap(data_, capacity_);
+    else std::free(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+    mapped_ = false;
+}
+
+void Lines::Bytes::reserve(std::size_t n) {
+    if (n <= capacity_) return;
+    if (n >= kMapped) {
+        const std::size_t room = roundUp(n, kMapUnit);
+        void* p = mapped_ ? ::mremap(data_, capacity_, room, MREMAP_MAYMOVE)
+                          : ::mmap(nullptr, room, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        char* grown = static_cast<char*>(p);
+        if (!mapped_) {
+            if (size_ > 0) std::memcpy(grown, data_, size_);
+            std::free(data_);
+        }
+        data_ = grown;
+        capacity_ = room;
+        mapped_ = true;
+        return;
+    }
+    char* grown = static_cast<char*>(std::realloc(data_, n));
+    if (!grown) throw std::bad_alloc();
+    data_ = grown;
+    capacity_ = n;
+}
+
+void Lines::Bytes::ensureCapacity(std::size_t n) {
+    if (n > capacity_) reserve(std::max(n, capacity_ + capacity_ / 2));
+}
+
+void Lines::Bytes::append(std::string_view text) {
+    if (text.empty()) return;
+    ensureCapacity(size_ + text.size());
+    std::memcpy(data_ + size_, text.data(), text.size());
+    size_ += text.size();
+}
+
+void Lines::Bytes::shrinkToFit() {
+    if (capacity_ == size_) return;
+    if (size_ == 0) {
+        release();
+        return;
+    }
+    if (mapped_) {
+        const std::size_t room = roundUp(size_, static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+        if (room < capacity_ && ::mremap(data_, capacity_, room, 0) != MAP_FAILED) capacity_ = room;
+        return;
+    }
+    if (char* smaller = static_cast<char*>(std::realloc(data_, size_))) {
+        data_ = smaller;
+        capacity_ = size_;
+    }
+}
+
+// ---------------------------------------------------------------- the list
 
 Lines::Lines(std::initializer_list<std::string_view> items) {
     for (std::string_view item : items) add(item);
@@ -26,15 +118,73 @@ Lines::Lines(const std::vector<std::string>& items) {
     for (const std::string& item : items) add(item);
 }
 
+// Loaded files whose lines are still alive, so that a second load of an unchanged file shares
+// them. A store leaves the table before it is changed in place.
+struct FileKey {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long modifiedSeconds, modifiedNanoseconds, changedSeconds, changedNanoseconds;
+    auto operator<=>(const FileKey&) const = default;
+};
+
+namespace {
+
+std::mutex fileCacheMutex;
+
+std::map<FileKey, std::weak_ptr<void>>& fileCache() {
+    static auto* cache = new std::map<FileKey, std::weak_ptr<void>>;  // lives to the end
+    return *cache;
+}
+
+}  // namespace
+
+std::shared_ptr<Lines::Store> Lines::sharedLoad(const FileKey& key) {
+    std::lock_guard lock(fileCacheMutex);
+    auto& cache = fileCache();
+    const auto found = cache.find(key);
+    if (found == cache.end()) return nullptr;
+    std::shared_ptr<Store> store = std::static_pointer_cast<Store>(found->second.lock());
+    if (!store || !store->inFileCache) {
+        cache.erase(found);
+        return nullptr;
+    }
+    return store;
+}
+
+void Lines::shareLoad(const FileKey& key, const std::shared_ptr<Store>& store) {
+    std::lock_guard lock(fileCacheMutex);
+    auto& cache = fileCache();
+    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    store->inFileCache = true;
+    cache[key] = store;
+}
+
 Lines::Store& Lines::own() {
-    if (!store_) store_ = std::make_shared<Store>();
-    else if (store_.use_count() > 1) store_ = std::make_shared<Store>(*store_);
+    if (!store_) {
+        store_ = std::make_shared<Store>();
+        return *store_;
+    }
+    if (store_->inFileCache) {
+        // Alone with it, the store leaves the table before it changes; lookups hold the lock,
+        // so nobody can find it in between.
+        std::lock_guard lock(fileCacheMutex);
+        if (store_.use_count() == 1) {
+            auto& cache = fileCache();
+            std::erase_if(cache, [&](const auto& entry) {
+                return entry.second.lock() == std::static_pointer_cast<void>(store_);
+            });
+            store_->inFileCache = false;
+        }
+    }
+    if (store_.use_count() > 1) store_ = std::make_shared<Store>(*store_);
     return *store_;
 }
 
 void Lines::clear() {
-    // A shared store is left to its other holders; one of our own keeps its room.
-    if (store_ && store_.use_count() > 1) store_.reset();
+    // A shared store is left to its other holders, as is one others may find as a file's lines;
+    // one of our own keeps its room.
+    if (store_ && (store_.use_count() > 1 || store_->inFileCache)) store_.reset();
     if (store_) {
         store_->bytes.clear();
         store_->ends.clear();
@@ -51,7 +201,7 @@ bool Lines::operator==(const Lines& other) const {
     if (store_ == other.store_) return true;
     if (size() != other.size()) return false;
     if (empty()) return true;
-    return store_->ends == other.store_->ends && store_->bytes == other.store_->bytes;
+    return store_->ends == other.store_->ends && store_->bytes.view() == other.store_->bytes.view();
 }
 
 std::string_view Lines::at(long long index) const {
@@ -89,7 +239,7 @@ void Lines::truncate(std::size_t n) {
     if (n >= size()) return;
     Store& s = own();
     s.ends.resize(n);
-    s.bytes.resize(n == 0 ? 0 : s.ends.back());
+    s.bytes.setSize(n == 0 ? 0 : s.ends.back());
 }
 
 void Lines::append(const Lines& other) {
@@ -107,7 +257,7 @@ void Lines::append(const Lines& other) {
     Store& s = own();
     checkRoom(s.bytes.size(), o.bytes.size());
     const std::uint32_t base = static_cast<std::uint32_t>(s.bytes.size());
-    s.bytes.append(o.bytes);
+    s.bytes.append(o.bytes.view());
     s.ends.reserve(s.ends.size() + o.ends.size());
     for (std::size_t i = 0; i < o.ends.size(); ++i) s.ends.push_back(base + o.ends[i]);
 }
@@ -126,56 +276,119 @@ std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
     return line.substr(a - 1, b - a + 1);
 }
 
-bool Lines::split(Store& store) {
-    std::string& bytes = store.bytes;
-    std::vector<std::uint32_t>& ends = store.ends;
-    char* const d = bytes.data();
-    // A NUL or Ctrl-Z ends the text wherever it stands.
-    std::size_t n = bytes.size();
-    if (const void* nul = std::memchr(d, '\0', n)) n = static_cast<std::size_t>(static_cast<const char*>(nul) - d);
-    if (const void* eof = std::memchr(d, '\x1a', n)) n = static_cast<std::size_t>(static_cast<const char*>(eof) - d);
+// ---------------------------------------------------------------- splitting
 
-    // Each line end ends at most one line, so this bounds the table without growing it: a
-    // file of CR LF ends reserves twice the lines, which stay untouched memory.
-    ends.clear();
-    ends.reserve(static_cast<std::size_t>(std::count(d, d + n, '\n') + std::count(d, d + n, '\r')) + 1);
+namespace {
 
-    // The next CR and the next LF at or after a place, each searched for once per occurrence,
-    // so that a text of CR-only line ends is not searched again for an LF at every line.
-    auto next = [&](char c, std::size_t from) {
-        const void* found = std::memchr(d + from, c, n - from);
-        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - d) : n;
-    };
-    // The lines move down in place over their line ends: w never passes r.
-    std::size_t r = 0, w = 0;
-    std::size_t nextCr = next('\r', 0), nextLf = next('\n', 0);
-    bool tooLong = false;
-    while (r < n) {
-        if (nextCr < r) nextCr = next('\r', r);
-        if (nextLf < r) nextLf = next('\n', r);
-        const std::size_t end = std::min(nextCr, nextLf);
-        const std::size_t length = end - r;
-        if (length > kReadBuffer) {
-            tooLong = true;
-            break;
-        }
-        const std::size_t keep = std::min(length, kMaxLineLength);
-        if (w != r) std::memmove(d + w, d + r, keep);
-        w += keep;
-        ends.push_back(static_cast<std::uint32_t>(w));
-        if (end == n) break;
-        r = end + 1;
-        if (d[end] == '\r' && r < n && d[r] == '\n') ++r;
+// The first byte at or after p before end that is a line end (CR, LF) or ends the text (NUL,
+// Ctrl-Z); end when there is none. Sixteen bytes at a time where the processor allows.
+const char* nextSpecial(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128(), eof = _mm_set1_epi8('\x1a');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, eof)));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        if (mask != 0) return p + __builtin_ctz(mask);
+        p += 16;
     }
-    bytes.resize(w);
-    return !tooLong;
+#endif
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') return p;
+    }
+    return end;
+}
+
+}  // namespace
+
+// Splits text into lines in one pass as it arrives, piece by piece: the lines move down in place
+// over their line ends (the write position never passes the read position), and the table of
+// ends grows with them.
+class Lines::Splitter {
+public:
+    enum class State { More, Ended, TooLong };
+
+    explicit Splitter(Store& store, const std::function<bool(std::string_view)>* keep = nullptr)
+        : store_(store), keep_(keep && *keep ? keep : nullptr) {}
+
+    // Takes the bytes up to `available` (all of the text so far); `last` when no more follow.
+    State feed(std::size_t available, bool last) {
+        char* const d = store_.bytes.data();
+        std::size_t pos = scanned_;
+        for (;;) {
+            const char* found = nextSpecial(d + pos, d + available);
+            const std::size_t q = static_cast<std::size_t>(found - d);
+            if (q == available) {
+                scanned_ = available;
+                if (available - start_ > kReadBuffer) return finish(State::TooLong);
+                if (!last) return State::More;
+                if (start_ < available) emit(start_, available);
+                return finish(State::Ended);
+            }
+            if (q - start_ > kReadBuffer) return finish(State::TooLong);
+            const char c = d[q];
+            if (c == '\0' || c == '\x1a') {
+                if (start_ < q) emit(start_, q);
+                return finish(State::Ended);
+            }
+            if (c == '\r' && q + 1 == available && !last) {
+                scanned_ = q;  // whether an LF follows is known with the next piece
+                return State::More;
+            }
+            emit(start_, q);
+            start_ = q + 1;
+            if (c == '\r' && start_ < available && d[start_] == '\n') ++start_;
+            pos = start_;
+        }
+    }
+
+    // Moves the unsplit rest down behind the lines kept, so that the next piece is read there;
+    // the new end of the bytes in the buffer.
+    std::size_t compact(std::size_t available) {
+        const std::size_t shift = start_ - written_;
+        if (shift == 0) return available;
+        char* const d = store_.bytes.data();
+        std::memmove(d + written_, d + start_, available - start_);
+        start_ = written_;
+        scanned_ -= shift;
+        return available - shift;
+    }
+
+private:
+    void emit(std::size_t from, std::size_t to) {
+        char* const d = store_.bytes.data();
+        const std::size_t keep = std::min(to - from, kMaxLineLength);
+        if (keep_ && !(*keep_)(std::string_view(d + from, keep))) return;
+        if (written_ != from) std::memmove(d + written_, d + from, keep);
+        written_ += keep;
+        store_.ends.push_back(static_cast<std::uint32_t>(written_));
+    }
+    State finish(State state) {
+        store_.bytes.setSize(written_);
+        return state;
+    }
+
+    Store& store_;
+    const std::function<bool(std::string_view)>* keep_;
+    std::size_t start_ = 0;    // where the line being read begins
+    std::size_t scanned_ = 0;  // bytes before this hold no line end after start_
+    std::size_t written_ = 0;  // end of the lines kept so far
+};
+
+bool Lines::split(Store& store) {
+    store.ends.clear();
+    Splitter splitter(store);
+    return splitter.feed(store.bytes.size(), true) != Splitter::State::TooLong;
 }
 
 Lines Lines::parse(std::string_view text, bool* tooLong) {
     Lines result;
     checkRoom(0, text.size());
     Store& store = result.own();
-    store.bytes.assign(text);
+    store.bytes.append(text);
     const bool fits = split(store);
     if (tooLong) *tooLong = !fits;
     return result;
@@ -216,9 +429,22 @@ long long readFully(int fd, char* p, std::size_t n) {
     return static_cast<long long>(got);
 }
 
+// The size of one read: small enough that the split finds the piece still in the cache.
+constexpr std::size_t kReadPiece = std::size_t{1} << 16;
+// A file is taken as unchanged by its size and times only once these have stood for a while:
+// a write within the clock's granularity of the last one could leave them as they were.
+constexpr long long kSettledSeconds = 2;
+
 }  // namespace
 
-void Lines::loadFromFile(const std::string& name) {
+void Lines::loadFromFile(const std::string& name) { loadFromFile(name, nullptr, nullptr); }
+
+bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
+    return loadFromFile(name, progress, nullptr);
+}
+
+bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
+                         const std::function<bool(std::string_view)>& keep) {
     // Opened without blocking, so that a FIFO or a device is refused at once instead of
     // waiting for a writer; only a regular file is read.
     Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -227,28 +453,66 @@ void Lines::loadFromFile(const std::string& name) {
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Error(cannotOpenFile(name));
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size > kMaxFileSize) throw Error(fileTooLarge(name));
+    if (progress) progress->total = size;
 
-    Lines read;
-    std::string& bytes = read.own().bytes;
-    bytes.resize(static_cast<std::size_t>(size));
-    long long got = readFully(file.get(), bytes.data(), bytes.size());
-    if (got < 0) throw Error(cannotOpenFile(name));
-    bytes.resize(static_cast<std::size_t>(got));
-    // A file that grew since it was measured is read to its end, within the limit.
-    if (static_cast<std::uint64_t>(got) == size) {
-        char more[1 << 14];
-        while ((got = readFully(file.get(), more, sizeof more)) > 0) {
-            if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileSize)
-                throw Error(fileTooLarge(name));
-            bytes.append(more, static_cast<std::size_t>(got));
+    const FileKey key{st.st_dev, st.st_ino, st.st_size,
+                      st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto nanoseconds = [](const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    const long long settledNs = kSettledSeconds * 1000000000LL;
+    const bool settled = !keep && nanoseconds(now) - nanoseconds(st.st_mtim) >= settledNs &&
+                         nanoseconds(now) - nanoseconds(st.st_ctim) >= settledNs;
+    if (settled) {
+        if (std::shared_ptr<Store> shared = sharedLoad(key)) {
+            if (progress) progress->done = size;
+            store_ = std::move(shared);
+            return true;
         }
+    }
+
+    auto read = std::make_shared<Store>();
+    Bytes& bytes = read->bytes;
+    // Room for the file as measured and one byte more, which tells a file that grew; a short
+    // text never touches the rest, and a large room is only taken as the text arrives. Each
+    // piece is read behind the lines kept so far, so that lines left out take no room.
+    bytes.reserve(keep ? 4 * kReadPiece
+                       : static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
+    Splitter splitter(*read, &keep);
+    Splitter::State state = Splitter::State::More;
+    std::size_t have = 0;       // bytes in the buffer: the lines kept, then the rest unsplit
+    std::uint64_t total = 0;  // bytes read from the file
+    bool tableSized = false;
+    while (state == Splitter::State::More) {
+        if (progress && progress->cancel) return false;
+        // A file that grew since it was measured is read to its end, within the limit.
+        if (have == bytes.capacity()) bytes.ensureCapacity(have + kReadPiece);
+        const std::size_t want = std::min(kReadPiece, bytes.capacity() - have);
+        const long long got = readFully(file.get(), bytes.data() + have, want);
         if (got < 0) throw Error(cannotOpenFile(name));
+        have += static_cast<std::size_t>(got);
+        total += static_cast<std::uint64_t>(got);
+        if (total > kMaxFileSize) throw Error(fileTooLarge(name));
+        state = splitter.feed(have, static_cast<std::size_t>(got) < want);
+        if (state == Splitter::State::More) have = splitter.compact(have);
+        if (!tableSized && state == Splitter::State::More) {
+            // The first piece tells the length of a line; the table is sized once from it.
+            tableSized = true;
+            const double perLine = static_cast<double>(total) / static_cast<double>(std::max<std::size_t>(read->ends.size(), 1));
+            read->ends.reserve(static_cast<std::size_t>(static_cast<double>(size) / perLine * 1.05) + 64);
+        }
+        if (progress) progress->done = total;
     }
     file.close();
+    bytes.shrinkToFit();
 
-    const bool fits = split(*read.store_);
-    *this = std::move(read);
+    const bool fits = state != Splitter::State::TooLong;
+    store_ = read;
     if (!fits) throw Error(kLineTooLong);
+    if (settled) shareLoad(key, store_);
+    return true;
 }
 
 namespace {
@@ -297,7 +561,8 @@ struct Prepared {
 
 // Writes the lines to a temporary file in the target's folder, with the target's permissions;
 // raises "Cannot create file NAME" and leaves nothing behind when it cannot.
-Prepared writeTemporary(const Lines& lines, const std::string& name) {
+Prepared writeTemporary(const Lines& lines, const std::string& name,
+                        std::string_view lineEnd = "\r\n") {
     fs::path target = name;
     if (name.empty() || !resolveLinks(target)) throw Error(cannotCreateFile(name));
 
@@ -320,7 +585,7 @@ Prepared writeTemporary(const Lines& lines, const std::string& name) {
     std::string chunk;
     chunk.reserve(1 << 16);
     for (std::string_view line : lines) {
-        chunk.append(line).append("\r\n");
+        chunk.append(line).append(lineEnd);
         if (chunk.size() >= (1 << 16) - 512) {
             ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
             chunk.clear();
@@ -340,8 +605,8 @@ Prepared writeTemporary(const Lines& lines, const std::string& name) {
 
 }  // namespace
 
-void Lines::saveToFile(const std::string& name) const {
-    const Prepared prepared = writeTemporary(*this, name);
+void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const {
+    const Prepared prepared = writeTemporary(*this, name, lineEnd);
     if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
         ::unlink(prepared.temp.c_str());
         throw Error(cannotCreateFile(name));

@@ -2,11 +2,14 @@
 // Text is kept as bytes; positions are byte positions. The lines lie one after another in one
 // byte buffer, with the end of each in a table, so that a loaded file costs its size plus four
 // bytes a line. A copy shares the lines with its original until one of the two changes, so that
-// two controls showing one file hold it once.
+// two controls showing one file hold it once; two loads of a file that has not changed in
+// between share its lines the same way.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -17,6 +20,16 @@
 #include "ui/error.h"
 
 namespace ui {
+
+// What a load reports while it reads, and how another thread stops it: `done` of `total` bytes
+// read so far; setting `cancel` ends the load at its next piece.
+struct FileKey;
+
+struct LoadProgress {
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+    std::atomic<bool> cancel{false};
+};
 
 class Lines {
 public:
@@ -47,6 +60,19 @@ public:
         return {store_->bytes.data() + begin, ends[i] - begin};
     }
 
+    // Hints for a loop that visits lines out of order (a listing through an index): it asks for
+    // the end of a line some steps ahead, then, a few steps later, for the line itself, so that
+    // neither waits for memory when its turn comes.
+    void prefetchEnd(std::size_t i) const {
+        __builtin_prefetch(store_->ends.data() + (i == 0 ? 0 : i - 1));
+    }
+    void prefetchLine(std::size_t i) const {
+        const std::vector<std::uint32_t>& ends = store_->ends;
+        const char* begin = store_->bytes.data() + (i == 0 ? 0 : ends[i - 1]);
+        __builtin_prefetch(begin);
+        __builtin_prefetch(store_->bytes.data() + ends[i] - 1);
+    }
+
     void add(std::string_view line);
     // Builds a line piece by piece: startLine() adds an empty line, extendLine() appends to the
     // last line. A writer that reuses a list this way allocates nothing once the list has grown.
@@ -64,7 +90,19 @@ public:
     // file larger than kMaxFileSize raises "File too large: NAME"; the list then keeps what it
     // held. A line longer than the read buffer raises "Line too long"; the list then holds the
     // lines before it.
+    //
+    // The file is read in pieces and the reading stops where the text ends, so that a file
+    // whose text is short costs what its text costs. A file that has not changed since a list
+    // still alive loaded it (the same file, size and modification time, unchanged for a while)
+    // is not read again: the new list shares the lines of the other.
     void loadFromFile(const std::string& name);
+    // The same, reporting to and stoppable through `progress` (may be null). False when it was
+    // cancelled; the list then keeps what it held.
+    bool loadFromFile(const std::string& name, LoadProgress* progress);
+    // The same, keeping only the lines for which keep (given each line as it would be kept)
+    // is true, in their order: a reader that needs few lines of a large file holds only those.
+    bool loadFromFile(const std::string& name, LoadProgress* progress,
+                      const std::function<bool(std::string_view)>& keep);
     // The same rules on text already in memory.
     static Lines parse(std::string_view text, bool* tooLong = nullptr);
 
@@ -73,8 +111,9 @@ public:
     // folder that then replaces the target. A symbolic link stays a link (its target is
     // written, also a target that does not exist yet), a file that was there keeps its
     // permissions, and a file the user may not write is refused. Failure raises
-    // "Cannot create file NAME" and leaves the old file as it was.
-    void saveToFile(const std::string& name) const;
+    // "Cannot create file NAME" and leaves the old file as it was. A line end other than CR LF
+    // may be given (zeva-batch writes the LF lines of its standard output).
+    void saveToFile(const std::string& name, std::string_view lineEnd = "\r\n") const;
 
     // A copy of the lines, for tests and small lists.
     std::vector<std::string> items() const;
@@ -116,14 +155,48 @@ public:
     bool operator==(const Lines& other) const;
 
 private:
-    struct Store {
-        std::string bytes;                // the lines' bytes, one line after another
-        std::vector<std::uint32_t> ends;  // where each line ends in bytes
+    // A byte buffer that grows without first filling its room with zeros, so that a file is read
+    // straight into storage it has not touched before.
+    class Bytes {
+    public:
+        Bytes() = default;
+        Bytes(const Bytes& other);
+        Bytes& operator=(const Bytes&) = delete;
+        ~Bytes();
+        const char* data() const { return data_; }
+        char* data() { return data_; }
+        std::size_t size() const { return size_; }
+        std::size_t capacity() const { return capacity_; }
+        void reserve(std::size_t n);
+        // Room for at least n bytes in all; what lies beyond size() is not initialised.
+        void ensureCapacity(std::size_t n);
+        void setSize(std::size_t n) { size_ = n; }  // n <= capacity(); new bytes written first
+        void append(std::string_view text);
+        void clear() { size_ = 0; }
+        void shrinkToFit();
+        std::string_view view() const { return {data_, size_}; }
+
+    private:
+        void release();
+        char* data_ = nullptr;
+        std::size_t size_ = 0, capacity_ = 0;
+        bool mapped_ = false;  // mapped on its own instead of taken from the heap
     };
+    struct Store {
+        Store() = default;
+        Store(const Store& other) : bytes(other.bytes), ends(other.ends) {}
+        Bytes bytes;                      // the lines' bytes, one line after another
+        std::vector<std::uint32_t> ends;  // where each line ends in bytes
+        bool inFileCache = false;         // others may find it as the lines of a file
+    };
+    class Splitter;
+    friend class Splitter;
     // The store, made or unshared so that it may change.
     Store& own();
     // Splits the store's bytes in place by the line rules; false when a line was too long.
     static bool split(Store& store);
+    static std::shared_ptr<Store> sharedLoad(const FileKey& key);
+    static void shareLoad(const FileKey& key, const std::shared_ptr<Store>& store);
 
     std::shared_ptr<Store> store_;  // null while empty
 };

@@ -1,5 +1,8 @@
 #include "ui/lines_model.h"
 
+#include <QApplication>
+
+#include "ui/load_progress.h"
 #include "ui/platform.h"
 
 namespace ui {
@@ -46,17 +49,18 @@ void LinesModel::clear() {
 
 void LinesModel::loadFromFile(const std::string& name) {
     // Lines keeps its lines when the file cannot be opened and holds the lines read before a
-    // line too long, which is what the view shows on either way out.
-    beginResetModel();
+    // line too long, which is what the view shows on either way out; a cancelled load leaves
+    // the model untouched. The view keeps painting the old lines while a large file is read.
+    Lines loaded = lines_;
     try {
-        lines_.loadFromFile(name);
+        loadWithProgress(QApplication::activeWindow(), loaded, name);
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
-        noteLongest();
-        endResetModel();
+        setLines(std::move(loaded));
         throw;
     }
-    noteLongest();
-    endResetModel();
+    setLines(std::move(loaded));
 }
 
 }  // namespace ui

@@ -24,6 +24,11 @@ bool saveMemoAs(Platform& platform, QPlainTextEdit& memo, const FileDialog& dial
 
 // Replaces the whole text in one edit that Ctrl+Z undoes; lines joined by line ends.
 void replaceMemo(QPlainTextEdit& memo, const QString& text);
+// The history Ctrl+Z walks back through is bounded: before a program edit, when the history
+// holds this many steps or this much text, it is let go, so that the edit about to be made is
+// again the first one to take back.
+constexpr int kMemoUndoSteps = 100;
+constexpr qsizetype kMemoUndoChars = qsizetype{16} << 20;  // 32 MB of UTF-16
 inline void clearMemo(QPlainTextEdit& memo) { replaceMemo(memo, QString()); }
 // Appends text (lines joined by line ends) in one edit and scrolls the memo to its end, so that
 // what a command wrote shows whatever place the memo was scrolled to.

@@ -276,6 +276,9 @@ TEST(Listing, AgreesWithTestingEveryLineOnAGeneratedFile) {
         if (next() % 4 == 0) lines.add("Midpoint       " + position() + " Con          Mars");
         else lines.add(midpoint(position(), "Venus", "Pluto"));
     }
+    // Positions off the writer's layout, read by the general rule.
+    for (const char* odd : {" 4Ari5 ", "4 Ari07", "04Ari07", "10LeoCan", "29Pis59", "30Pis00", " 0Xyz10"})
+        lines.add(midpoint(odd));
     DialState state = withMidpoints(lines);
     state.TChart = chart({{1, position()}, {4, position()}, {9, position()}}, position());
     state.TPChart = chart({{2, position()}, {3, position()}}, position());
@@ -290,8 +293,25 @@ TEST(Listing, AgreesWithTestingEveryLineOnAGeneratedFile) {
                 EXPECT_EQ(want.results, got.results) << zo << " h" << hn;
                 EXPECT_EQ(want.pad, got.pad) << zo << " h" << hn;
             }
+            // Keeping only the lines this listing can show lists the same.
+            DialState kept = state;
+            ui::Lines few;
+            const auto listed = listedLines(zo, hn);
+            for (std::string_view line : lines)
+                if (listed(line)) few.add(line);
+            kept.Midp.setLines(few);
+            EXPECT_EQ(harmonicListing(state, zo, hn, true, want), harmonicListing(kept, zo, hn, true, got));
+            EXPECT_EQ(want.results, got.results) << zo << " h" << hn;
+            EXPECT_EQ(want.pad, got.pad) << zo << " h" << hn;
         }
     }
+    // Lines no listing shows, and an aspect line, are left out.
+    const auto listed = listedLines(0, 4);
+    EXPECT_TRUE(listed(midpoint(" 0Ari10")));
+    EXPECT_TRUE(listed(midpoint(" 0Can29")));
+    EXPECT_FALSE(listed(midpoint(" 0Can31")));  // rounds to 91
+    EXPECT_FALSE(listed(midpoint(" 1Ari00")));
+    EXPECT_FALSE(listed("Midpoint        0Ari00 Con          Mars"));
 }
 
 }  // namespace

@@ -77,6 +77,37 @@ TEST(DecodedDays, RowsAndDaysOfAKey) {
     EXPECT_FALSE(days.hasKey("Mo/Dy"));
 }
 
+// Decoded in runs on several threads, a file decodes as in one pass: the same rows, cells and
+// days of every key, also where a run begins or ends on a line that is no row.
+TEST(DecodedDays, RunsOnThreadsDecodeAsOnePass) {
+    ui::Lines lines{" 1/ 1/98 10Cp20"};
+    for (int year = 0; year < 6; ++year) {
+        const std::string yy = (year < 10 ? "0" : "") + std::to_string(year);
+        lines.add(day(" 1/ 1/" + yy, {{1, 280 + year}, {3, 10.25}}));
+        lines.add(" 1/ 2/" + yy + " no cells here");
+        lines.add(day(" 1/ 3/" + yy, {{5, 45.5}}) + " 45Ar70");
+        lines.add(day(" 2/29/" + yy, {{10, 359.5}, {2, 0}}));
+        lines.add("x");
+    }
+    const DecodedDays whole(lines);
+    for (std::size_t perRun : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}}) {
+        const DecodedDays runs(lines, perRun);
+        ASSERT_EQ(whole.rows(), runs.rows()) << perRun;
+        for (std::size_t row = 0; row < whole.rows(); ++row) {
+            EXPECT_EQ(whole.lineOf(row), runs.lineOf(row));
+            for (int p = 1; p <= kCellPlanets; ++p)
+                EXPECT_EQ(whole.longitude(row, p), runs.longitude(row, p)) << perRun << " " << row;
+        }
+        for (const char* key : {" 1/ 1", " 1/ 2", " 1/ 3", " 2/29", "x", " 1/ 4"}) {
+            EXPECT_EQ(whole.hasKey(key), runs.hasKey(key)) << key;
+            const auto a = whole.rowsWithKey(key), b = runs.rowsWithKey(key);
+            EXPECT_EQ(std::vector<std::uint32_t>(a.begin(), a.end()),
+                      std::vector<std::uint32_t>(b.begin(), b.end())) << key;
+        }
+    }
+    EXPECT_TRUE(whole.hasKey(" 1/ 2"));
+}
+
 TEST(DecodedDays, KeptUntilTheLinesChange) {
     dial::DailyPositions positions = daily(sunJanuary(1999, 3));
     const DecodedDays* first = &decodedDays(positions);

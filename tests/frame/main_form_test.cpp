@@ -531,7 +531,7 @@ TEST_F(MainFormTest, HelpShowsTheGuideAndAbout) {
     auto* guide = f.findChild<QTextBrowser*>();
     ASSERT_NE(guide, nullptr);
     const QString text = guide->toPlainText();
-    for (const char* word : {"|---------Tran", "|---------Prog", "Panel 3", "n.chf", "CHF"})
+    for (const char* word : {"|---------Tran", "|---------Prog", "Panel 3", "n.chf", "CHF", "hard link"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word;
     EXPECT_TRUE(text.contains(QString::fromStdString(platform_.dataDir())));
     f.AboutItem->trigger();

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
 
 namespace ui {
 namespace {
@@ -210,6 +212,87 @@ TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
             }
         }
     }
+}
+
+// A file whose text ends early is read only up to there: a sparse file of the largest size
+// accepted, its text ended by a NUL or a Ctrl-Z, loads at once into the few lines before it,
+// without the memory of the file.
+TEST(LinesFile, ReadingStopsWhereTheTextEnds) {
+    TempDir dir;
+    const std::string name = dir.file("sparse.txt");
+    for (const std::string& text : {std::string(1, '\0'), std::string("a\r\nb\x1a"),
+                                    std::string("a\r\nb\r\n") + '\0'}) {
+        writeBytes(name, text);
+        fs::resize_file(name, Lines::kMaxFileSize);  // the rest is a hole of zeros
+        rusage before {}, after {};
+        ::getrusage(RUSAGE_SELF, &before);
+        Lines lines{"old"};
+        lines.loadFromFile(name);
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_EQ(Lines::parse(text), lines) << show(text);
+        // Far below the 2 GiB a whole read would touch.
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << show(text);
+    }
+}
+
+// A load stopped through its progress keeps the list as it was.
+TEST(LinesFile, CancelledLoadKeepsTheList) {
+    TempDir dir;
+    const std::string name = dir.file("a.mxf");
+    writeBytes(name, "new\r\n");
+    LoadProgress progress;
+    progress.cancel = true;
+    Lines lines{"old"};
+    EXPECT_FALSE(lines.loadFromFile(name, &progress));
+    EXPECT_EQ(Lines{"old"}, lines);
+    LoadProgress going;
+    EXPECT_TRUE(lines.loadFromFile(name, &going));
+    EXPECT_EQ(Lines{"new"}, lines);
+    EXPECT_EQ(5u, going.done.load());
+    EXPECT_EQ(5u, going.total.load());
+}
+
+// A second load of a file that has not changed for a while shares the lines of the first; a
+// change of the file, or of either list, parts them.
+TEST(LinesFile, UnchangedFilesShareTheirLines) {
+    TempDir dir;
+    const std::string name = dir.file("shared.mxf");
+    writeBytes(name, "one\r\ntwo\r\n");
+    const auto settle = [&] {
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        // The change time cannot be set: it must have stood for a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    };
+    Lines fresh;
+    fresh.loadFromFile(name);  // just written: read, not kept for others
+    settle();
+    Lines first, second;
+    first.loadFromFile(name);
+    second.loadFromFile(name);
+    EXPECT_EQ((Lines{"one", "two"}), second);
+    EXPECT_EQ(first[0].data(), second[0].data()) << "one copy of the bytes";
+    EXPECT_NE(fresh[0].data(), first[0].data());
+
+    // A list that changes gets its own copy; the other, and later loads, keep the file's lines.
+    second.add("three");
+    Lines third;
+    third.loadFromFile(name);
+    EXPECT_EQ((Lines{"one", "two"}), first);
+    EXPECT_EQ((Lines{"one", "two"}), third);
+    EXPECT_EQ(first[0].data(), third[0].data());
+    // The only holder changing its lines in place no longer hands them out.
+    first = Lines();
+    third.truncate(1);
+    Lines fourth;
+    fourth.loadFromFile(name);
+    EXPECT_EQ((Lines{"one", "two"}), fourth);
+
+    // The file rewritten with the same size is read again.
+    writeBytes(name, "uno\r\ndos\r\n");
+    settle();
+    Lines fifth;
+    fifth.loadFromFile(name);
+    EXPECT_EQ((Lines{"uno", "dos"}), fifth);
 }
 
 TEST(LinesFile, SaveWritesCrLfAndLoadsBack) {
@@ -453,6 +536,19 @@ TEST(Lines, BuildsTruncatesAndAppends) {
     EXPECT_EQ(Lines{"x"}, cleared);
     copy.append(copy);  // a list appended to itself doubles once
     EXPECT_EQ((Lines{"a", "b!", "c", "a", "b!", "c"}), copy);
+}
+
+// A save replaces the file it names with a new one: a second name of the old file (a hard
+// link) keeps the old text, as the Guide says. Another line end may be given.
+TEST(LinesFile, SaveThroughAHardLinkReplacesThatNameOnly) {
+    TempDir dir;
+    writeBytes(dir.file("a.txt"), "old\r\n");
+    fs::create_hard_link(dir.file("a.txt"), dir.file("b.txt"));
+    Lines{"new", "text"}.saveToFile(dir.file("a.txt"));
+    EXPECT_EQ("new\r\ntext\r\n", readBytes(dir.file("a.txt")));
+    EXPECT_EQ("old\r\n", readBytes(dir.file("b.txt")));
+    Lines{"lf", "ends"}.saveToFile(dir.file("c.txt"), "\n");
+    EXPECT_EQ("lf\nends\n", readBytes(dir.file("c.txt")));
 }
 
 TEST(Lines, CharacterPositions) {

@@ -1,0 +1,143 @@
+// Memory and time of the scratch pad and of dials on one large file, on the offscreen platform:
+// a session of 3,610 scroll steps with the event list shown (so that every listing writes its
+// pictures to the pad), the pad cleared every 60 steps, with the pad's undo on and off; 975,000
+// lines written to the pad in one program edit; and four dial windows opened on one file of a
+// million midpoint lines, with the resident memory after each.
+#include <benchmark/benchmark.h>
+
+#include "qt_bench_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include <sys/time.h>
+#include <utime.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <memory>
+#include <string>
+
+#include "bench_files.h"
+#include "dial/dial_window.h"
+#include "dial_scene.h"
+#include "frame/main_form.h"
+#include "ui/scripted_platform.h"
+
+namespace {
+
+double rssMb() { return static_cast<double>(bench::statusKb("VmRSS:")) / 1024.0; }
+
+void scrollSession(TMDIChild& dial, int steps) {
+    int position = 0;
+    for (int step = 1; step <= steps; ++step) {
+        position = position == 360 ? 0 : position + 1;
+        dial.ScrollBar1->setValue(position);
+        QApplication::processEvents();
+        if (step % 60 == 0) dial.ClearScPad1Click();
+    }
+}
+
+// Arg 1: the pad's undo as the program has it; 0: undo switched off, the baseline.
+void BM_UndoSession(benchmark::State& bm) {
+    const bool undo = bm.range(0) == 1;
+    for (auto _ : bm) {
+        bm.PauseTiming();
+        auto scene = std::make_unique<bench::DialScene>();
+        TMDIChild& dial = *scene->dial;
+        dial.setEventListVisible(true);
+        if (!undo) dial.Memo1->setUndoRedoEnabled(false);
+        scrollSession(dial, 361);  // the heap settles
+        const double before = rssMb();
+        bm.ResumeTiming();
+        scrollSession(dial, 3610);
+        bm.PauseTiming();
+        bm.counters["growth_MB"] = rssMb() - before;
+        bm.counters["undo_steps"] = dial.Memo1->document()->availableUndoSteps();
+        scene.reset();
+        bm.ResumeTiming();
+    }
+}
+BENCHMARK(BM_UndoSession)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 975,000 pad lines of the width a tree's dates have, written as one program edit, then
+// painted; the growth of the resident memory against the text's size.
+void BM_PadWrite(benchmark::State& bm) {
+    constexpr int kLines = 975000;
+    ui::Lines lines;
+    std::size_t textBytes = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const std::string line = "SuMo/Ju  " + std::to_string(1 + i % 28) + "." +
+                                 std::to_string(1 + i % 12) + "." + std::to_string(1 + i / 365);
+        lines.add(line);
+        textBytes += line.size() + 1;
+    }
+    for (auto _ : bm) {
+        bm.PauseTiming();
+        auto scene = std::make_unique<bench::DialScene>();
+        TMDIChild& dial = *scene->dial;
+        dial.ClearScPad1Click();
+        QApplication::processEvents();
+        const double before = rssMb();
+        bm.ResumeTiming();
+        dial.appendPad(lines);
+        QApplication::processEvents();
+        bm.PauseTiming();
+        bm.counters["growth_MB"] = rssMb() - before;
+        bm.counters["text_MB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
+        bm.counters["pad_lines"] = dial.Memo1->blockCount();
+        scene.reset();
+        bm.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PadWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Four dials opened one after another on one midpoint file of a million lines that has not
+// changed for a while; the resident memory after the frame and after each dial.
+void BM_FourDials(benchmark::State& bm) {
+    for (auto _ : bm) {
+        bench::TempFolder folder;
+        const std::string mxf = folder.file("transit.mxf");
+        bench::writeMidpointFile(mxf, 1000000);
+        const timeval old[2] = {{1700000000, 0}, {1700000000, 0}};
+        ::utimes(mxf.c_str(), old);
+        // Its change time is now: a file counts as unchanged once that has stood a while.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        std::filesystem::create_directory(folder.file("zeva"));
+        bench::writeChartFile(folder.file("zeva/n.chf"), 7);
+        QDir::setCurrent(QString::fromStdString(folder.file("")));
+        ui::ScriptedPlatform platform;
+        platform.setDataDir(folder.file("zeva"));
+        auto frame = std::make_unique<TMainForm>(platform);
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::processEvents();
+        const double base = rssMb();
+        double after[4] = {};
+        for (double& mb : after) {
+            frame->FileNewItemClick();
+            frame->activeDial()->SpinEdit1->setValue(32);
+            QApplication::processEvents();
+            mb = rssMb() - base;
+        }
+        bm.counters["dial1_MB"] = after[0];
+        bm.counters["dial2_MB"] = after[1];
+        bm.counters["dial3_MB"] = after[2];
+        bm.counters["dial4_MB"] = after[3];
+        bm.counters["four_vs_one"] = after[3] / after[0];
+        // The process as a whole, frame included, as a system monitor shows it.
+        bm.counters["rss1_MB"] = base + after[0];
+        bm.counters["rss4_MB"] = base + after[3];
+        bm.counters["rss_four_vs_one"] = (base + after[3]) / (base + after[0]);
+        frame.reset();
+    }
+}
+BENCHMARK(BM_FourDials)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runWithWindows(argc, argv, nullptr, nullptr); }
