@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "almanac/calendar.h"
 #include "almanac/daily_file.h"
@@ -113,6 +114,50 @@ void BM_Lunations10Years(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(events);
 }
 BENCHMARK(BM_Lunations10Years)->Unit(benchmark::kMillisecond);
+
+// The aspect file of 1900 to 1999, timed against the bare loop it cannot do without: one
+// position with its speed per body and day (swe_calc_ut with SEFLG_SPEED, the Node's mean
+// position included), in the same run. Argument 0: the default bodies; 1: all ten and the Node.
+void BM_Aspects100Years(benchmark::State& state) {
+    const std::vector<almanac::Body> bodies =
+        state.range(0) == 0 ? almanac::defaultAspectBodies()
+                            : std::vector<almanac::Body>{
+                                  almanac::Body::Sun,     almanac::Body::Moon,   almanac::Body::Mercury,
+                                  almanac::Body::Venus,   almanac::Body::Mars,   almanac::Body::Jupiter,
+                                  almanac::Body::Saturn,  almanac::Body::Uranus, almanac::Body::Neptune,
+                                  almanac::Body::Pluto,   almanac::Body::Node};
+    const almanac::EventRequest request{{1900, 1, 1}, {1999, 12, 31}, 0};
+    const long long first = almanac::dayNumber(request.from), last = almanac::dayNumber(request.to);
+    (void)almanac::longitude(almanac::Body::Sun, 2451545.0);  // the ephemeris path is set
+    double bare = 0, search = 0;
+    std::size_t events = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        double sum = 0;
+        char serr[AS_MAXCH];
+        for (long long day = first; day <= last + 1; ++day) {
+            const double jd = almanac::julianDay(almanac::dateOfDay(day), 0, 0);
+            for (almanac::Body body : bodies) {
+                const int planet = body == almanac::Body::Node ? SE_MEAN_NODE : almanac::number(body) - 1;
+                double xx[6];
+                swe_calc_ut(jd, planet, SEFLG_SWIEPH | SEFLG_SPEED, xx, serr);
+                sum += xx[0] + xx[3];
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        const auto t1 = Clock::now();
+        events = almanac::aspectFile(request, bodies).size();
+        const auto t2 = Clock::now();
+        bare += seconds(t1 - t0);
+        search += seconds(t2 - t1);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_s"] = bare / n;
+    state.counters["aspects_s"] = search / n;
+    state.counters["ratio"] = search / bare;
+    state.counters["events"] = static_cast<double>(events);
+}
+BENCHMARK(BM_Aspects100Years)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "almanac/zones.h"
 #include "zodiac/zodiac.h"
@@ -67,118 +69,427 @@ double findRoot(F f, double a, double b, double fa, double fb) {
 // its start belongs to the interval before.
 bool changesSign(double fa, double fb) { return (fa > 0 && fb <= 0) || (fa < 0 && fb >= 0); }
 
-Direction directionAt(Body body, double t, double speed) {
-    if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
-    const double change = motion(body, t + 0.5).speed - motion(body, t - 0.5).speed;
-    if (std::abs(speed) < std::abs(change)) return Direction::Stationary;
-    return speed < 0 ? Direction::Retrograde : Direction::Direct;
-}
+// One body's longitude over one scan step, from the positions and speeds of four days around
+// it (the day before the step, its two ends, the day after): the Hermite polynomial through
+// them, of degree 7. Its error is well under a thousandth of a second of arc (the Moon's is
+// the largest), so that a search on it finds the moments a search on the library's positions
+// finds, without asking the library again.
+class Curve {
+public:
+    // Times relative to the step's start, increasing; longitudes in degrees; speeds.
+    void fit(const double (&s)[4], const Motion (&m)[4]) {
+        double y[4];
+        y[0] = 0;
+        for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
+        base_ = m[1].longitude - y[1];
+        double q[8];
+        for (int i = 0; i < 8; ++i) {
+            z_[i] = s[i / 2];
+            q[i] = y[i / 2];
+        }
+        c_[0] = q[0];
+        // Divided differences, the first of each doubled node being its speed.
+        double prev[8];
+        for (int i = 0; i < 8; ++i) prev[i] = q[i];
+        for (int j = 1; j < 8; ++j) {
+            double next[8] = {};
+            for (int i = j; i < 8; ++i) {
+                if (j == 1 && z_[i] == z_[i - 1])
+                    next[i] = m[i / 2].speed;
+                else
+                    next[i] = (prev[i] - prev[i - 1]) / (z_[i] - z_[i - j]);
+            }
+            c_[j] = next[j];
+            for (int i = 0; i < 8; ++i) prev[i] = next[i];
+        }
+    }
+    Motion at(double s) const {
+        double v = c_[7], dv = 0;
+        for (int j = 6; j >= 0; --j) {
+            dv = dv * (s - z_[j]) + v;
+            v = v * (s - z_[j]) + c_[j];
+        }
+        double longitude = std::fmod(base_ + v, 360.0);
+        if (longitude < 0) longitude += 360.0;
+        if (longitude >= 360.0) longitude = 0.0;
+        return {longitude, dv};
+    }
+
+private:
+    double z_[8] = {};
+    double c_[8] = {};
+    double base_ = 0;
+};
 
 // A part of a scan step in which a motion keeps its direction: a step is cut where it turns.
 struct Piece {
     double from, to;
 };
 
+// How near the rounding of a minute a moment settled on the library's positions may come and
+// still round as the search on them alone rounds (which stops within a millionth of a day).
+constexpr double kMinuteMargin = 2e-6 * 1440;  // minutes
+
+// How far the library's positions stray, at most, from a smooth curve through the days around
+// them (its data files have short wiggles between the days): three times the most seen over
+// six centuries in each of the years 1, 1700 and 3000, in degrees and in degrees a day, by
+// planet number.
+double wobble(Body body) {
+    // The true Node's are guessed wide: its own wiggles are large and fast.
+    static constexpr double kDegrees[] = {0,      1.6e-6, 3e-5,   5.1e-3, 1.8e-3, 2.6e-3, 7.5e-3,
+                                          1.2e-2, 1.6e-2, 1.4e-2, 6.3e-3, 2e-7,   5e-2};
+    return kDegrees[number(body)];
+}
+double speedWobble(Body body) {
+    static constexpr double kSpeeds[] = {0,      6e-6,   4e-4, 2.6e-2, 9.3e-3, 1.5e-2, 7.2e-2,
+                                         8.1e-2, 0.14,   9.6e-2, 5.6e-2, 1.1e-6, 1.0};
+    return kSpeeds[number(body)];
+}
+
+// A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
+// between every two days the events of each body and pair found between them. Each day's
+// events are handed on, in time order, as soon as the next day is scanned.
 class Scanner {
 public:
-    Scanner(const std::vector<Body>& bodies, int spacing, bool lunations)
-        : bodies_(bodies), spacing_(spacing), lunations_(lunations) {
+    Scanner(const std::vector<Body>& bodies, int spacing, bool lunations,
+            const std::function<void(const Event&)>& emit)
+        : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit) {
         std::sort(bodies_.begin(), bodies_.end(),
                   [](Body x, Body y) { return number(x) < number(y); });
         bodies_.erase(std::unique(bodies_.begin(), bodies_.end()), bodies_.end());
+        curves_.resize(bodies_.size());
     }
 
-    std::vector<Event> run(double fromJd, double toJd, const RunControl& control) {
+    void run(double fromJd, double toJd, const RunControl& control) {
         const double start = fromJd - kMargin, end = toJd + kMargin;
         const long long steps = std::max(1LL, static_cast<long long>(std::ceil((end - start) / kStep)));
+        // The sample times: a day before the range, each step's ends, a day after it.
+        auto time = [&](long long k) {
+            if (k <= 0) return start - kStep;
+            if (k > steps + 1) return end + kStep;
+            if (k == steps + 1) return end;
+            return start + static_cast<double>(k - 1) * kStep;
+        };
         // Both ends first: dates the ephemeris cannot serve are refused before a long search.
-        sample(end);
-        std::vector<Motion> before = sample(start), after;
+        const Sample last = sample(end);
+        // The days beyond the range are only for the curves: without them the steps next to
+        // them are searched on the library's positions.
+        auto gridSample = [&](long long k) -> std::optional<Sample> {
+            if (k <= 0 || k > steps + 1) return tryToSample(time(k));
+            if (k == steps + 1) return last;
+            return sample(time(k));
+        };
+        std::optional<Sample> window[4] = {gridSample(0), gridSample(1), gridSample(2), {}};
         for (long long i = 1; i <= steps; ++i) {
             if (i % 64 == 1) {
                 if (control.cancelled()) throw Cancelled();
                 control.report(static_cast<double>(i - 1) / static_cast<double>(steps));
             }
-            const double a = start + static_cast<double>(i - 1) * kStep;
-            const double b = i == steps ? end : start + static_cast<double>(i) * kStep;
-            after = sample(b);
-            step(a, b, before, after);
-            before.swap(after);
+            const double a = time(i), b = time(i + 1);
+            window[3] = gridSample(i + 2);
+            // Every curve through days a day apart: a range ending within a day of the last
+            // whole step takes one more day for the step before.
+            std::optional<Sample> dayAfter;
+            const bool even = std::abs(time(i + 2) - b - kStep) < 1e-6;
+            if (!even) dayAfter = tryToSample(b + kStep);
+            const std::optional<Sample>& fourth = even ? window[3] : dayAfter;
+            // Curves only through positions of one theory: the files', or else Moshier's.
+            fast_ = window[0] && fourth;
+            for (int k = 1; fast_ && k < 3; ++k) fast_ = window[k]->moshier == window[0]->moshier;
+            fast_ = fast_ && fourth->moshier == window[0]->moshier;
+            if (fast_) fit(a - kStep, b, window[0]->motions, window[1]->motions, window[2]->motions,
+                           fourth->motions, a);
+            a_ = a;
+            step(a, b, window[1]->motions, window[2]->motions);
+            std::stable_sort(found_.begin(), found_.end(),
+                             [](const Event& x, const Event& y) { return x.jdUt < y.jdUt; });
+            for (const Event& e : found_) emit_(e);
+            found_.clear();
+            for (int k = 0; k < 3; ++k) window[k] = std::move(window[k + 1]);
         }
         control.report(1.0);
-        std::stable_sort(events_.begin(), events_.end(),
-                         [](const Event& x, const Event& y) { return x.jdUt < y.jdUt; });
-        return std::move(events_);
     }
 
 private:
-    std::vector<Motion> sample(double t) const {
-        std::vector<Motion> m;
-        m.reserve(bodies_.size());
-        for (Body body : bodies_) m.push_back(motion(body, t));
-        return m;
+    // Every body's position and speed at one moment.
+    struct Sample {
+        std::vector<Motion> motions;
+        bool moshier = false;
+    };
+    Sample sample(double t, bool quiet = false) const {
+        Sample s;
+        s.motions.resize(bodies_.size());
+        almanac::motions(bodies_, t, s.motions, &s.moshier, quiet);
+        return s;
+    }
+    // A day outside the range, which the ephemeris may lack, and which never counts as a
+    // position computed.
+    std::optional<Sample> tryToSample(double t) const {
+        try {
+            return sample(t, true);
+        } catch (const SkyError&) {
+            return std::nullopt;
+        }
+    }
+
+    // The curves of a step from a to b, through the days a day before and after it.
+    void fit(double before, double b, const std::vector<Motion>& m0, const std::vector<Motion>& m1,
+             const std::vector<Motion>& m2, const std::vector<Motion>& m3, double a) {
+        const double s[4] = {before - a, 0, b - a, b - a + kStep};
+        for (std::size_t i = 0; i < bodies_.size(); ++i) {
+            const Motion m[4] = {m0[i], m1[i], m2[i], m3[i]};
+            curves_[i].fit(s, m);
+        }
+    }
+
+    // Body i at t from the library, as the search on the library's positions reads it.
+    Motion at(std::size_t i, double t) const { return motion(bodies_[i], t); }
+
+    Direction directionAt(std::size_t i, double t, double speed) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
+        const double change = at(i, t + 0.5).speed - at(i, t - 0.5).speed;
+        if (std::abs(speed) < std::abs(change)) return Direction::Stationary;
+        return speed < 0 ? Direction::Retrograde : Direction::Direct;
+    }
+
+    // The direction of body i at t, its speed there known from the library: on the curves
+    // where they leave no doubt, else as the library's positions give it.
+    Direction directionNear(std::size_t i, double t, double speed) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
+        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
+        if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body))
+            return directionAt(i, t, speed);
+        if (std::abs(speed) < std::abs(change)) return Direction::Stationary;
+        return speed < 0 ? Direction::Retrograde : Direction::Direct;
+    }
+
+    static bool clearMinute(double jdUt) {
+        const double minutes = (jdUt - 2440587.5) * 1440.0;
+        return std::abs(minutes - std::floor(minutes) - 0.5) >= kMinuteMargin;
+    }
+    static bool clearOfLines(double value, double spacing, double margin) {
+        const double r = std::fmod(std::abs(value), spacing);
+        return r >= margin && spacing - r >= margin;
+    }
+
+    // The root of f (degrees, a library reading at t) near a first guess from the curves, by
+    // Newton's steps on the library's positions and speeds. False when it does not settle
+    // inside the piece; else the root, and the motions read last with how far from them it lies.
+    template <class Read>
+    bool settle(Read read, double guess, double from, double to, double& root, double& off) {
+        double t = guess;
+        for (int n = 0; n < 6; ++n) {
+            const auto [f, slope] = read(t);
+            if (!(std::abs(slope) > 1e-9)) return false;
+            const double step = f / slope;
+            // Each of Newton's steps squares the error: after a step this small what is left is
+            // well under a millionth of a second, even where the wiggles bend the motion most.
+            if (std::abs(step) < 1e-6) {
+                root = t - step;
+                off = std::abs(step);
+                return root > from && root <= to;
+            }
+            t -= step;
+            if (!(t > from - 1e-3 && t < to + 1e-3)) return false;
+        }
+        return false;
+    }
+
+    // The events of a step read off the curves and settled on the library's positions. False
+    // when a result comes too near a decision (the minute it rounds to, a sign, a direction,
+    // a line at a turn) to be sure the search on the library's positions gives the same; the
+    // step is then searched that way.
+    bool fastBody(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
+        if (changesSign(ma.speed, mb.speed)) return false;  // a station: rare, and searched so
+        const Body body = bodies_[i];
+        const Curve& curve = curves_[i];
+        const double lx = ma.longitude, delta = wrap180(mb.longitude - ma.longitude);
+        for (long long k : linesCrossed(lx, lx + delta, 30)) {
+            const double line = 30.0 * static_cast<double>(k);
+            const double guess =
+                findRoot([&](double x) { return wrap180(curve.at(x - a_).longitude - line); }, a,
+                         b, wrap180(lx - line), wrap180(lx + delta - line));
+            Motion m{};
+            double t = 0, off = 0;
+            auto read = [&](double x) {
+                m = motion(body, x);
+                return std::pair{wrap180(m.longitude - line), m.speed};
+            };
+            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
+            Event e;
+            e.kind = EventKind::Ingress;
+            e.jdUt = t;
+            e.first = body;
+            e.firstDirection = directionNear(i, t, m.speed);
+            const int on = static_cast<int>(((k % 12) + 12) % 12);
+            e.signEntered = delta > 0 ? on : (on + 11) % 12;
+            e.firstSign = delta > 0 ? (on + 11) % 12 : on;
+            found_.push_back(e);
+        }
+        return true;
+    }
+
+    bool fastPair(std::size_t i, std::size_t j, double a, double b, const Motion& pa,
+                  const Motion& pb, const Motion& qa, const Motion& qb) {
+        const Body p = bodies_[i], q = bodies_[j];
+        const Curve &cp = curves_[i], &cq = curves_[j];
+        const double gx = pa.longitude - qa.longitude, gy = pb.longitude - qb.longitude;
+        const double wa = pa.speed - qa.speed, wb = pb.speed - qb.speed;
+        if (changesSign(wa, wb)) {
+            // A turn of the pair inside the step: sure only when no line is near.
+            const double ts = findRoot(
+                [&](double x) { return cp.at(x - a_).speed - cq.at(x - a_).speed; }, a, b, wa, wb);
+            const double gt = cp.at(ts - a_).longitude - cq.at(ts - a_).longitude;
+            const double margin = wobble(p) + wobble(q) + 1e-6;
+            return linesCrossed(gx, gx + wrap180(gt - gx), spacing_).empty() &&
+                   linesCrossed(gt, gt + wrap180(gy - gt), spacing_).empty() &&
+                   clearOfLines(gt, spacing_, margin);
+        }
+        const double delta = wrap180(gy - gx);
+        for (long long k : linesCrossed(gx, gx + delta, spacing_)) {
+            const double line = static_cast<double>(spacing_) * static_cast<double>(k);
+            auto onCurves = [&](double x) {
+                return wrap180(cp.at(x - a_).longitude - cq.at(x - a_).longitude - line);
+            };
+            const double guess = findRoot(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
+            Motion mp{}, mq{};
+            double t = 0, off = 0;
+            auto read = [&](double x) {
+                mp = motion(p, x);
+                mq = motion(q, x);
+                return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
+            };
+            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
+            // The signs where the motions were read, a hair from the root.
+            const double slack = 1e-9 + off * 20;
+            if (!clearOfLines(mp.longitude, 30, slack) || !clearOfLines(mq.longitude, 30, slack))
+                return false;
+            Event e;
+            e.kind = EventKind::Aspect;
+            e.jdUt = t;
+            e.first = p;
+            e.second = q;
+            e.firstSign = signOf(mp.longitude);
+            e.secondSign = signOf(mq.longitude);
+            e.firstDirection = directionNear(i, t, mp.speed);
+            e.secondDirection = directionNear(j, t, mq.speed);
+            const int eighth = static_cast<int>(((std::llround(line / 45.0) % 8) + 8) % 8);
+            e.angle = 45 * (eighth <= 4 ? eighth : 8 - eighth);
+            e.lunation = lunations_;
+            found_.push_back(e);
+        }
+        return true;
     }
 
     void step(double a, double b, const std::vector<Motion>& ma, const std::vector<Motion>& mb) {
+        // Each body's and each pair's events, in the order of the search on the library's
+        // positions (which the sort by time keeps for equal moments).
+        using Source = SourceRange;
+        sources_.clear();
+        auto search = [&](std::size_t i, std::size_t j, bool exact) {
+            const std::size_t mark = found_.size();
+            const bool body = i == j;
+            if (!exact && fast_ &&
+                (body ? fastBody(i, a, b, ma[i], mb[i])
+                      : fastPair(i, j, a, b, ma[i], mb[i], ma[j], mb[j]))) {
+                sources_.push_back({i, j, mark, found_.size(), true});
+                return;
+            }
+            found_.resize(mark);
+            if (body)
+                bodyEvents(i, a, b, ma[i], mb[i]);
+            else
+                pairEvents(i, j, a, b, ma[i], mb[i], ma[j], mb[j]);
+            sources_.push_back({i, j, mark, found_.size(), false});
+        };
         const std::size_t n = bodies_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (lunations_ || isNode(bodies_[i])) continue;
-            bodyEvents(bodies_[i], a, b, ma[i], mb[i]);
-        }
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j)
-                pairEvents(bodies_[i], bodies_[j], a, b, ma[i], mb[i], ma[j], mb[j]);
+            if (!lunations_ && !isNode(bodies_[i])) search(i, i, false);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) search(i, j, false);
+
+        // Two events of a step so close in time that their order may differ from the order
+        // on the library's positions alone: those settled on the curves are searched again.
+        if (found_.size() < 2) return;
+        std::vector<std::pair<double, std::size_t>> times;  // moment, source
+        for (std::size_t k = 0; k < sources_.size(); ++k)
+            for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e)
+                times.emplace_back(found_[e].jdUt, k);
+        std::sort(times.begin(), times.end());
+        std::vector<bool> again(sources_.size(), false);
+        bool any = false;
+        for (std::size_t k = 1; k < times.size(); ++k)
+            if (times[k].first - times[k - 1].first < 4e-6 && times[k].second != times[k - 1].second)
+                for (std::size_t side : {times[k].second, times[k - 1].second})
+                    if (sources_[side].fast) again[side] = any = true;
+        if (!any) return;
+        const std::vector<Source> before = sources_;
+        std::vector<Event> kept;
+        kept.swap(found_);
+        sources_.clear();
+        for (std::size_t k = 0; k < before.size(); ++k) {
+            if (again[k]) {
+                search(before[k].i, before[k].j, true);
+            } else {
+                const std::size_t mark = found_.size();
+                found_.insert(found_.end(), kept.begin() + static_cast<std::ptrdiff_t>(before[k].begin),
+                              kept.begin() + static_cast<std::ptrdiff_t>(before[k].end));
+                sources_.push_back({before[k].i, before[k].j, mark, found_.size(), before[k].fast});
+            }
+        }
     }
 
     // Stations, and ingresses on each side of one.
-    void bodyEvents(Body body, double a, double b, const Motion& ma, const Motion& mb) {
+    void bodyEvents(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
+        const Body body = bodies_[i];
         std::vector<Piece> pieces{{a, b}};
         if (changesSign(ma.speed, mb.speed)) {
-            const double t = findRoot([&](double x) { return motion(body, x).speed; }, a, b,
+            const double t = findRoot([&](double x) { return at(i, x).speed; }, a, b,
                                       ma.speed, mb.speed);
             Event e;
             e.kind = EventKind::Station;
             e.jdUt = t;
             e.first = body;
             e.firstDirection = Direction::Stationary;
-            e.firstSign = signOf(motion(body, t).longitude);
+            e.firstSign = signOf(at(i, t).longitude);
             e.turnsRetrograde = ma.speed > 0;
-            events_.push_back(e);
+            found_.push_back(e);
             pieces = {{a, t}, {t, b}};
         }
         for (const Piece& piece : pieces) {
-            const double lx = piece.from == a ? ma.longitude : motion(body, piece.from).longitude;
-            const double ly = piece.to == b ? mb.longitude : motion(body, piece.to).longitude;
+            const double lx = piece.from == a ? ma.longitude : at(i, piece.from).longitude;
+            const double ly = piece.to == b ? mb.longitude : at(i, piece.to).longitude;
             const double delta = wrap180(ly - lx);
             for (long long k : linesCrossed(lx, lx + delta, 30)) {
                 const double line = 30.0 * static_cast<double>(k);
-                auto f = [&](double x) { return wrap180(motion(body, x).longitude - line); };
+                auto f = [&](double x) { return wrap180(at(i, x).longitude - line); };
                 const double t = findRoot(f, piece.from, piece.to, wrap180(lx - line),
                                           wrap180(lx + delta - line));
-                const Motion m = motion(body, t);
+                const Motion m = at(i, t);
                 Event e;
                 e.kind = EventKind::Ingress;
                 e.jdUt = t;
                 e.first = body;
-                e.firstDirection = directionAt(body, t, m.speed);
-                const int at = static_cast<int>(((k % 12) + 12) % 12);
-                e.signEntered = delta > 0 ? at : (at + 11) % 12;
-                e.firstSign = delta > 0 ? (at + 11) % 12 : at;
-                events_.push_back(e);
+                e.firstDirection = directionAt(i, t, m.speed);
+                const int on = static_cast<int>(((k % 12) + 12) % 12);
+                e.signEntered = delta > 0 ? on : (on + 11) % 12;
+                e.firstSign = delta > 0 ? (on + 11) % 12 : on;
+                found_.push_back(e);
             }
         }
     }
 
-    void pairEvents(Body p, Body q, double a, double b, const Motion& pa, const Motion& pb,
-                    const Motion& qa, const Motion& qb) {
-        auto separation = [&](double t) {
-            return motion(p, t).longitude - motion(q, t).longitude;
-        };
+    void pairEvents(std::size_t i, std::size_t j, double a, double b, const Motion& pa,
+                    const Motion& pb, const Motion& qa, const Motion& qb) {
+        const Body p = bodies_[i], q = bodies_[j];
+        auto separation = [&](double t) { return at(i, t).longitude - at(j, t).longitude; };
         std::vector<Piece> pieces{{a, b}};
         const double wa = pa.speed - qa.speed, wb = pb.speed - qb.speed;
         if (changesSign(wa, wb)) {
             const double t = findRoot(
-                [&](double x) { return motion(p, x).speed - motion(q, x).speed; }, a, b, wa, wb);
+                [&](double x) { return at(i, x).speed - at(j, x).speed; }, a, b, wa, wb);
             pieces = {{a, t}, {t, b}};
         }
         for (const Piece& piece : pieces) {
@@ -190,7 +501,7 @@ private:
                 auto f = [&](double x) { return wrap180(separation(x) - line); };
                 const double t = findRoot(f, piece.from, piece.to, wrap180(gx - line),
                                           wrap180(gx + delta - line));
-                const Motion mp = motion(p, t), mq = motion(q, t);
+                const Motion mp = at(i, t), mq = at(j, t);
                 Event e;
                 e.kind = EventKind::Aspect;
                 e.jdUt = t;
@@ -198,12 +509,12 @@ private:
                 e.second = q;
                 e.firstSign = signOf(mp.longitude);
                 e.secondSign = signOf(mq.longitude);
-                e.firstDirection = directionAt(p, t, mp.speed);
-                e.secondDirection = directionAt(q, t, mq.speed);
+                e.firstDirection = directionAt(i, t, mp.speed);
+                e.secondDirection = directionAt(j, t, mq.speed);
                 const int eighth = static_cast<int>(((std::llround(line / 45.0) % 8) + 8) % 8);
                 e.angle = 45 * (eighth <= 4 ? eighth : 8 - eighth);
                 e.lunation = lunations_;
-                events_.push_back(e);
+                found_.push_back(e);
             }
         }
     }
@@ -226,7 +537,18 @@ private:
     std::vector<Body> bodies_;
     int spacing_;
     bool lunations_;
-    std::vector<Event> events_;
+    std::function<void(const Event&)> emit_;
+    std::vector<Curve> curves_;
+    std::vector<Event> found_;  // of the step being scanned
+    // Where the events of one body (j == i) or pair lie in found_, and whether they were
+    // settled on the curves.
+    struct SourceRange {
+        std::size_t i, j, begin, end;
+        bool fast;
+    };
+    std::vector<SourceRange> sources_;
+    double a_ = 0;              // the step's start, where the curves' time is 0
+    bool fast_ = false;         // the step has curves
 };
 
 const char* const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -244,17 +566,18 @@ std::string bracketed(int sign, Direction direction) {
     return std::string(open) + zodiac::kSigns[static_cast<std::size_t>(sign)].name + close;
 }
 
-ui::Lines linesInRange(const std::vector<Event>& events, const EventRequest& request) {
+// Hands on the line of each event whose local date lies in the request's range.
+std::function<void(const Event&)> inRange(const EventRequest& request,
+                                          const std::function<void(std::string_view)>& emit) {
     const long long first = dayNumber(request.from), last = dayNumber(request.to);
-    ui::Lines lines;
-    for (const Event& e : events) {
-        const int zone = request.zoneName.empty()
-                             ? request.zoneMinutes
-                             : static_cast<int>(std::lround(offsetAtUt(request.zoneName, e.jdUt) / 60.0));
-        const long long day = localMinute(e.jdUt, zone).day;
-        if (day >= first && day <= last) lines.add(eventLine(e, zone));
-    }
-    return lines;
+    // A named zone: each event at its own offset.
+    return [first, last, zone = request.zoneMinutes, name = request.zoneName,
+            &emit](const Event& e) {
+        const int minutes =
+            name.empty() ? zone : static_cast<int>(std::lround(offsetAtUt(name, e.jdUt) / 60.0));
+        const long long day = localMinute(e.jdUt, minutes).day;
+        if (day >= first && day <= last) emit(eventLine(e, minutes));
+    };
 }
 
 // Local midnight of a day in the request's zone.
@@ -283,12 +606,18 @@ const char* bodyName(Body body) {
 }
 
 std::vector<Event> findLunations(double fromJd, double toJd, const RunControl& control) {
-    return Scanner({Body::Sun, Body::Moon}, 180, true).run(fromJd, toJd, control);
+    std::vector<Event> events;
+    Scanner({Body::Sun, Body::Moon}, 180, true, [&](const Event& e) { events.push_back(e); })
+        .run(fromJd, toJd, control);
+    return events;
 }
 
 std::vector<Event> findEvents(const std::vector<Body>& bodies, double fromJd, double toJd,
                               const RunControl& control) {
-    return Scanner(bodies, 45, false).run(fromJd, toJd, control);
+    std::vector<Event> events;
+    Scanner(bodies, 45, false, [&](const Event& e) { events.push_back(e); })
+        .run(fromJd, toJd, control);
+    return events;
 }
 
 std::string eventLine(const Event& e, int zoneMinutes) {
@@ -319,14 +648,29 @@ std::string eventLine(const Event& e, int zoneMinutes) {
     return line;
 }
 
+void writeLunations(const EventRequest& request,
+                    const std::function<void(std::string_view)>& emit, const RunControl& control) {
+    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit))
+        .run(rangeStart(request), rangeEnd(request), control);
+}
+
+void writeAspects(const EventRequest& request, const std::vector<Body>& bodies,
+                  const std::function<void(std::string_view)>& emit, const RunControl& control) {
+    Scanner(bodies, 45, false, inRange(request, emit))
+        .run(rangeStart(request), rangeEnd(request), control);
+}
+
 ui::Lines lunationFile(const EventRequest& request, const RunControl& control) {
-    return linesInRange(findLunations(rangeStart(request), rangeEnd(request), control), request);
+    ui::Lines lines;
+    writeLunations(request, [&](std::string_view line) { lines.add(line); }, control);
+    return lines;
 }
 
 ui::Lines aspectFile(const EventRequest& request, const std::vector<Body>& bodies,
                      const RunControl& control) {
-    return linesInRange(findEvents(bodies, rangeStart(request), rangeEnd(request), control),
-                        request);
+    ui::Lines lines;
+    writeAspects(request, bodies, [&](std::string_view line) { lines.add(line); }, control);
+    return lines;
 }
 
 std::vector<Body> defaultAspectBodies() {

@@ -8,6 +8,7 @@
 // of speed it would come to a standstill within a day (so a station line always shows <>).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,8 +63,17 @@ struct EventRequest {
     int zoneMinutes = 0;  // east of UT
     std::string zoneName = {};  // a time zone whose offset at each event stands for zoneMinutes
 };
-// The files: the lines of the events whose local date (to the minute) lies from from to to.
-// Raise SkyError for moments the ephemeris lacks, Cancelled when control's flag is set.
+// The files: the lines of the events whose local date (to the minute) lies from from to to,
+// each handed to emit as soon as every line before it is final (the search goes on in time
+// order). Raise SkyError for moments the ephemeris lacks (both ends are tried before the first
+// line), Cancelled when control's flag is set; what emit raises stops the search.
+void writeLunations(const EventRequest& request,
+                    const std::function<void(std::string_view)>& emit,
+                    const RunControl& control = {});
+void writeAspects(const EventRequest& request, const std::vector<Body>& bodies,
+                  const std::function<void(std::string_view)>& emit,
+                  const RunControl& control = {});
+// The same, gathered into lines.
 ui::Lines lunationFile(const EventRequest& request, const RunControl& control = {});
 ui::Lines aspectFile(const EventRequest& request, const std::vector<Body>& bodies,
                      const RunControl& control = {});

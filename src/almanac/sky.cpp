@@ -15,7 +15,8 @@ constexpr const char* kDefaultFolder = "/usr/share/libswe/ephe";
 struct Library {
     std::mutex mutex;
     std::string folder = kDefaultFolder;
-    bool pathSet = false;
+    // Counts the folders set: a thread whose own count lags sets the folder again.
+    unsigned generation = 1;
     bool fallback = false;
     bool noteTaken = false;
 };
@@ -25,11 +26,28 @@ Library& library() {
     return instance;
 }
 
+// The library keeps its state (the folder, open files, caches) per thread, and a thread that
+// has set no folder searches the library's default path, which begins with the current
+// directory. So each thread that computes sets the folder before its first position, and
+// releases the state when it ends.
+struct ThreadState {
+    unsigned generation = 0;
+    ~ThreadState() {
+        if (generation != 0) swe_close();
+    }
+};
+
+ThreadState& threadState() {
+    thread_local ThreadState state;
+    return state;
+}
+
 // With the lock held.
 void ensurePath(Library& lib) {
-    if (lib.pathSet) return;
+    ThreadState& thread = threadState();
+    if (thread.generation == lib.generation) return;
     swe_set_ephe_path(lib.folder.c_str());
-    lib.pathSet = true;
+    thread.generation = lib.generation;
 }
 
 // The library's own variable, where set, overrides the folder given to it.
@@ -49,13 +67,15 @@ double reduce(double degrees) {
     return r >= 360.0 ? 0.0 : r;
 }
 
-// With the lock held.
-void calc(Library& lib, Body body, double jdUt, int extraFlags, double xx[6]) {
+// With the lock held. Whether the position came from the Moshier theory.
+bool calc(Library& lib, Body body, double jdUt, int extraFlags, double xx[6], bool quiet = false) {
     char serr[AS_MAXCH] = "";
     const int32 flags = SEFLG_SWIEPH | extraFlags;
     const int32 got = swe_calc_ut(jdUt, seNumber(body), flags, xx, serr);
     if (got < 0) throw SkyError(serr[0] ? serr : "the ephemeris has no position for this moment");
-    if (got & SEFLG_MOSEPH) lib.fallback = true;
+    const bool moshier = (got & SEFLG_MOSEPH) != 0;
+    if (moshier && !quiet) lib.fallback = true;
+    return moshier;
 }
 
 }  // namespace
@@ -87,6 +107,20 @@ void longitudes(std::span<const Body> bodies, double jdUt, std::span<double> out
         calc(lib, bodies[i], jdUt, 0, xx);
         out[i] = reduce(xx[0]);
     }
+}
+
+void motions(std::span<const Body> bodies, double jdUt, std::span<Motion> out, bool* moshier,
+             bool quiet) {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    ensurePath(lib);
+    bool any = false;
+    for (std::size_t i = 0; i < bodies.size() && i < out.size(); ++i) {
+        double xx[6] = {};
+        any = calc(lib, bodies[i], jdUt, SEFLG_SPEED, xx, quiet) || any;
+        out[i] = {reduce(xx[0]), xx[3]};
+    }
+    if (moshier) *moshier = any;
 }
 
 Angles angles(double jdUt, double latitude, double longitude) {
@@ -146,9 +180,10 @@ Angles anglesOfArmc(double armcDegrees, double latitude, double jdUt) {
 void setEphemerisFolder(const std::string& folder) {
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
-    lib.folder = folder;
-    swe_set_ephe_path(lib.folder.c_str());
-    lib.pathSet = true;
+    // An empty folder would give the library's default path, the current directory first.
+    lib.folder = folder.empty() ? kDefaultFolder : folder;
+    ++lib.generation;
+    ensurePath(lib);
     lib.fallback = false;
     lib.noteTaken = false;
 }

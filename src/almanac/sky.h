@@ -1,7 +1,8 @@
 // Where the bodies stand: tropical geocentric longitudes and speeds of the ten planets and the
-// lunar Node (mean or true) at a moment in UT, and the Ascendant and Midheaven of a place. The one unit of the
-// program that calls the Swiss Ephemeris; its calls are serialised here, since the library
-// keeps global state, so that a worker thread may compute while another asks.
+// lunar Node (mean or true) at a moment in UT, and the Ascendant and Midheaven of a place. The
+// one unit of the program that calls the Swiss Ephemeris; its calls are serialised here. The
+// library keeps its state per thread: every thread that computes gets the folder before its
+// first position and releases the library's state when it ends.
 #pragma once
 
 #include <optional>
@@ -49,6 +50,12 @@ double longitude(Body body, double jdUt);
 // The longitudes of several bodies at one moment, in the order given (out as long as bodies).
 void longitudes(std::span<const Body> bodies, double jdUt, std::span<double> out);
 
+// The motions of several bodies at one moment, in the order given (out as long as bodies).
+// moshier, where given, tells whether any came from the Moshier theory; a quiet call (for a
+// moment outside what the caller computes) leaves usedFallback as it was.
+void motions(std::span<const Body> bodies, double jdUt, std::span<Motion> out,
+             bool* moshier = nullptr, bool quiet = false);
+
 struct Angles {
     double ascendant;  // degrees
     double midheaven;
@@ -64,9 +71,10 @@ double armc(double jdUt, double longitude);
 // ecliptic at the moment: the angles of a chart whose Midheaven has been directed.
 Angles anglesOfArmc(double armcDegrees, double latitude, double jdUt);
 
-// The folder of the ephemeris files (by default /usr/share/libswe/ephe; the library's own
-// SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing the library
-// computes with its built-in Moshier theory instead.
+// The folder of the ephemeris files, for every thread (by default /usr/share/libswe/ephe, the
+// standard files of the years 1 to 5399; the current directory is never searched; the
+// library's own SE_EPHE_PATH variable, where set, wins). Where a file for a moment is missing
+// the library computes with its built-in Moshier theory instead.
 void setEphemerisFolder(const std::string& folder);
 std::string ephemerisFolder();
 // Whether any position so far came from the Moshier theory.

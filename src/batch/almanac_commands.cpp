@@ -120,17 +120,15 @@ void noteFallback(std::ostream& err) {
     if (auto note = almanac::takeFallbackNote()) err << "zeva-batch: note: " << *note << '\n';
 }
 
-// Prints the file the almanac computes, or refuses dates it cannot serve; then the note of a
-// fallback to the built-in theory, once.
+// Prints the file the almanac computes, each line as soon as it is final, or refuses dates it
+// cannot serve; then the note of a fallback to the built-in theory, once.
 template <class Compute>
 int printComputed(std::ostream& out, std::ostream& err, Compute compute) {
-    ui::Lines lines;
     try {
-        lines = compute();
+        compute([&](std::string_view line) { writeLine(out, line); });
     } catch (const almanac::SkyError& e) {
         throw outsideEphemeris(e);
     }
-    writeLines(out, lines);
     noteFallback(err);
     return 0;
 }
@@ -145,10 +143,7 @@ int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err
                                         z.name};
     try {
         // Every moment is checked before the first line, so a refusal prints nothing.
-        almanac::writeDailyPositions(request, [&](std::string_view line) {
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            out.put('\n');
-        });
+        almanac::writeDailyPositions(request, [&](std::string_view line) { writeLine(out, line); });
     } catch (const almanac::SkyError& e) {
         throw outsideEphemeris(e);
     } catch (const almanac::RepeatedDates& e) {
@@ -164,7 +159,7 @@ int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err
     const Range r = range(options);
     const RangeZone z = rangeZone(options);
     const almanac::EventRequest request{r.from, r.to, z.minutes, z.name};
-    return printComputed(out, err, [&] { return almanac::lunationFile(request); });
+    return printComputed(out, err, [&](const auto& emit) { almanac::writeLunations(request, emit); });
 }
 
 int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -183,7 +178,8 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
         bodies = *parsed;
     }
     bodies = almanac::withNode(bodies, node(options));
-    return printComputed(out, err, [&] { return almanac::aspectFile(request, bodies); });
+    return printComputed(out, err,
+                         [&](const auto& emit) { almanac::writeAspects(request, bodies, emit); });
 }
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
@@ -243,7 +239,9 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
                              " Give --pick earlier or --pick later for the offset meant."};
     }
     request.node = node(options);
-    return printComputed(out, err, [&] { return almanac::chartFile(request); });
+    return printComputed(out, err, [&](const auto& emit) {
+        for (std::string_view line : almanac::chartFile(request)) emit(line);
+    });
 }
 
 }  // namespace batch

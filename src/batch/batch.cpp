@@ -2,6 +2,7 @@
 
 #include "batch/almanac_commands.h"
 #include "batch/batch_options.h"
+#include "batch/batch_output.h"
 #include "batch/computed_commands.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
@@ -50,7 +51,11 @@ constexpr const char* kUsage =
     "       zeva-batch transits --at YYYY-MM-DDTHH:MM --zone +HH:MM\n"
     "                           (--place LAT,LON | --lat DEG --lon DEG) [--node mean|true]\n"
     "       zeva-batch progressed --natal CHF --date YYYY-MM-DD --method secondary|solar-arc\n"
+    "       zeva-batch COMMAND ... --output FILE\n"
     "\n"
+    "--output   writes the lines to FILE instead of standard output, all or nothing: the file\n"
+    "           is replaced only when the command succeeded and the whole file was written,\n"
+    "           else it stays as it was (exit 1 with the message). Safer than > FILE.\n"
     "listing    prints the result list of the harmonic listing of a midpoint file at a dial\n"
     "           position; --pad prints the lines it adds to the scratch pad instead, --count\n"
     "           only the number of midpoints found. --at takes decimal degrees (15.3833, 360)\n"
@@ -172,7 +177,6 @@ int midpoints(int argc, char** argv, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
-    using Run = int (*)(int, char**, std::ostream&, std::ostream&);
     struct Command {
         const char* name;
         Run run;
@@ -198,7 +202,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const std::string command = argc >= 2 ? argv[1] : "";
     try {
         for (const Command& c : commands)
-            if (command == c.name) return c.run(argc, argv, out, err);
+            if (command == c.name)
+                return runWithOutput(c.run, takeOutputOption(argc, argv), out, err);
         if (command == "--help" || command == "-h") {
             out << kUsage;
             return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 
 #include "zodiac/zodiac.h"
@@ -36,38 +37,10 @@ Options parseOptions(int argc, char** argv, const std::vector<std::string>& valu
     return options;
 }
 
-namespace {
-
-// A position such as 15Ari23 or 5Leo7: degrees below 30, a sign name, minutes below 60.
-std::optional<double> parsePosition(std::string_view text) {
-    auto digits = [&](std::size_t& i) {
-        const std::size_t start = i;
-        while (i < text.size() && i - start < 2 && text[i] >= '0' && text[i] <= '9') ++i;
-        return i > start;
-    };
-    std::size_t i = 0;
-    if (!digits(i)) return std::nullopt;
-    const double degrees = zodiac::fieldValue(text.substr(0, i));
-    for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
-        if (text.substr(i, 3) != zodiac::kSigns[k].name) continue;
-        std::size_t j = i + 3;
-        const std::size_t minutesAt = j;
-        if (!digits(j) || j != text.size()) return std::nullopt;
-        const double minutes = zodiac::fieldValue(text.substr(minutesAt));
-        if (degrees >= 30 || minutes >= 60) return std::nullopt;
-        return degrees + minutes / 60.0 + 30.0 * k;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 double parseDegrees(std::string_view text, const std::string& option) {
-    if (auto value = zodiac::parseNumber(text)) {
-        if (*value >= 0 && *value <= 360) return *value;
+    if (auto value = zodiac::parseDialPosition(text)) return *value;
+    if (zodiac::parseNumber(text))
         throw UsageError{option + ": not between 0 and 360: " + std::string(text)};
-    }
-    if (auto value = parsePosition(text)) return *value;
     throw UsageError{option + ": not a position: " + std::string(text)};
 }
 
@@ -95,11 +68,21 @@ void loadCharts(const Options& options, dial::DialState& state) {
     }
 }
 
-void writeLines(std::ostream& out, const ui::Lines& lines) {
-    for (std::string_view line : lines) {
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        out.put('\n');
+void writeLine(std::ostream& out, std::string_view line) {
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point lastFlush = Clock::now();
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.put('\n');
+    const Clock::time_point now = Clock::now();
+    if (now - lastFlush >= std::chrono::milliseconds(100)) {
+        out.flush();
+        lastFlush = now;
     }
+    if (!out) throw OutputFailed{};
+}
+
+void writeLines(std::ostream& out, const ui::Lines& lines) {
+    for (std::string_view line : lines) writeLine(out, line);
 }
 
 }  // namespace batch

@@ -43,7 +43,15 @@ int parseWhole(std::string_view text, int low, int high, const std::string& opti
 // The charts named by --chart and --progressed, each loaded and counted as selected.
 void loadCharts(const Options& options, dial::DialState& state);
 
-// Each line followed by "\n".
+// The output failed (a full disk, a pipe whose reader has gone): the command stops at once,
+// and zeva-batch says so and exits 1.
+struct OutputFailed {};
+
+// A line followed by "\n". Raises OutputFailed as soon as the stream has failed; what is
+// buffered is handed on at least every tenth of a second, so that a pipe sees each line soon
+// after it is final and a failed write stops a long computation early.
+void writeLine(std::ostream& out, std::string_view line);
+// Each line followed by "\n", as writeLine.
 void writeLines(std::ostream& out, const ui::Lines& lines);
 
 }  // namespace batch

@@ -17,8 +17,8 @@ namespace {
 
 UsageError outsideEphemeris(const almanac::SkyError& e) {
     return UsageError{std::string("no positions for this moment: the ephemeris reaches from the "
-                                  "year 1 to about 3000 unless further data files are "
-                                  "installed (") +
+                                  "year 1 to about 5400 with the standard data files, to about "
+                                  "3000 without them (") +
                       e.what() + ")"};
 }
 

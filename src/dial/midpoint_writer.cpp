@@ -80,16 +80,22 @@ ui::Lines writeMidpoints(const TTransit& chart) {
             midpoints.push_back({sum % (2 * kCircle), a, b});
         }
     }
+    // Sorted by what is written: a midpoint in the last half minute of Pisces is shown as
+    // 0Ari00 and so goes first, before the exact 0Ari00 it stands just short of.
+    auto shownMinutes = [](long long halfMinutes) {
+        return zodiac::Trunc(zodiac::Round(static_cast<double>(halfMinutes) / 2.0));
+    };
+    auto order = [&](const Midpoint& m) {
+        return shownMinutes(m.halfMinutes) >= kCircle ? m.halfMinutes - 2 * kCircle : m.halfMinutes;
+    };
     std::stable_sort(midpoints.begin(), midpoints.end(),
-                     [](const Midpoint& x, const Midpoint& y) {
-                         return x.halfMinutes < y.halfMinutes;
-                     });
+                     [&](const Midpoint& x, const Midpoint& y) { return order(x) < order(y); });
 
     ui::Lines out;
     for (const Midpoint& m : midpoints) {
         const Factor& first = factors[m.first];
         const Factor& second = factors[m.second];
-        const long long shown = zodiac::Trunc(zodiac::Round(m.halfMinutes / 2.0));
+        const long long shown = shownMinutes(m.halfMinutes);
         out.add(std::string(first.abbreviation) + second.abbreviation + ": " +
                 formatMinutes(shown) + " " + padTo(first.name, 22) + second.name);
 

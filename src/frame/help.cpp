@@ -49,6 +49,11 @@ controls, &ldquo;Panel 2&rdquo; the scratch pad, &ldquo;Panel 3&rdquo; the harmo
 &ldquo;Panel 4&rdquo; the midpoint block list. The splitters between the columns and between the
 two lists can be dragged.</p>
 
+<h3>The windows</h3>
+<p>Up to four child windows (dials, keyword windows, ephemeris viewers) open inside the frame,
+each new one down and to the right of the last; Ctrl+F4 closes the active one. The formula
+window stands beside them: Ctrl+W or &ldquo;WF&rdquo; brings it back when it was closed.</p>
+
 <h3>Computed transits and progressions</h3>
 <p>A dial knows the <i>natal chart</i> its midpoints come from when it was opened by New chart or
 on a midpoint file with a chart file of the same name beside it (<tt>mary.mxf</tt> and
@@ -131,6 +136,13 @@ active dial's transit or progressed chart or the formula window's natal chart, i
 deleted (to the trash), and charts are imported from or exported to AAF files, the exchange
 format of the field's programs. Recent files (in the Dial menu and a dial's File menu) opens the
 last eight files again.</p>
+<h3>Saving</h3>
+<p>Every file the program writes (a scratch pad saved, a chart and its midpoint file, ephemeris
+files) is written first to a temporary file in the same folder, which then replaces the file
+whole: a full disk or any other failure leaves the old file as it was. A symbolic link stays a
+link, and the file it points to is written. A file that also has another name through a
+<b>hard link</b> is replaced under the name saved to only: the other name keeps the old
+text.</p>
 <p>The data folder of this run is <tt>%1</tt>. It is <tt>~/zeva</tt> unless ZEVA was started
 with <tt>--data-dir DIR</tt>.</p>
 )";

@@ -1,19 +1,35 @@
 // The program: the frame window over the Qt platform, with the data folder of this system or
 // the one given with --data-dir. The frame comes back where the user left it.
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDir>
 #include <QSettings>
+#include <iostream>
 
+#include "frame/command_line.h"
 #include "frame/main_form.h"
 #include "picture/export.h"
 #include "ui/qt_platform.h"
 
 int main(int argc, char* argv[]) {
-    // Drawing the dial into a file needs no window, and no display.
+    // The help and the version need no window, and no display; nor does drawing the dial into
+    // a file.
+    switch (frame::helpOrVersion(argc, argv)) {
+    case frame::StartOptions::Action::Help:
+        std::cout << frame::helpText();
+        return 0;
+    case frame::StartOptions::Action::Version:
+        std::cout << frame::versionText();
+        return 0;
+    default:
+        break;
+    }
     if (picture::isExportCommand(argc, argv)) return picture::runExport(argc, argv);
 
-    QApplication app(argc, argv);
+    QApplication app(argc, argv);  // takes the toolkit's own options out of argv
+    const frame::StartOptions start = frame::readStartOptions(argc, argv);
+    if (start.action == frame::StartOptions::Action::Refuse) {
+        std::cerr << "zeva: " << start.message << "\nTry 'zeva --help' for the options.\n";
+        return 2;
+    }
     // No display name: Qt would add it to every title bar, and the frame's title is its own.
     QApplication::setOrganizationName(QStringLiteral("zeva"));
     QApplication::setApplicationName(QStringLiteral("ZEVA"));
@@ -21,20 +37,8 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("zeva"));
     QApplication::setWindowIcon(TMainForm::programIcon());
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Midpoints on harmonic dials"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("The data folder (n.chf, n.str, keyword files)."),
-                                     QStringLiteral("DIR"));
-    parser.addOption(dataDir);
-    parser.process(app);
-
     ui::QtPlatform platform;
-    platform.setDataDir(parser.isSet(dataDir)
-                            ? QDir(parser.value(dataDir)).absolutePath().toStdString()
-                            : ui::defaultDataDir());
+    platform.setDataDir(start.dataDir.empty() ? ui::defaultDataDir() : start.dataDir);
 
     TMainForm form(platform);
     QSettings settings;

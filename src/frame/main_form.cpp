@@ -13,6 +13,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <QSpinBox>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -23,6 +27,7 @@
 #include "almanac/make_files_dialog.h"
 #include "almanac/new_chart_dialog.h"
 #include "dial/file_names.h"
+#include "frame/placement.h"
 #include "ephemeris/viewer_window.h"
 #include "keywords/keyword_window.h"
 #include "picture/dial_picture.h"
@@ -44,6 +49,22 @@ QWidget* coloured(QWidget* widget, const QColor& background, const QColor& text 
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
     return widget;
+}
+
+// A child window's own Close carries the platform's Close key, which is Ctrl+W on Linux and
+// there the formula window's key: Qt would find two owners for it and run neither. A child
+// closes with Ctrl+F4 instead, as in other multiple-document programs.
+void giveOwnCloseKey(QMdiSubWindow* sub) {
+    const QList<QKeySequence> platformClose = QKeySequence::keyBindings(QKeySequence::Close);
+    QList<QAction*> actions = sub->actions();
+    if (QMenu* menu = sub->systemMenu()) actions += menu->actions();
+    for (QAction* action : actions) {
+        const QList<QKeySequence> keys = action->shortcuts();
+        const bool closes = std::any_of(keys.begin(), keys.end(), [&](const QKeySequence& key) {
+            return platformClose.contains(key);
+        });
+        if (closes) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    }
 }
 
 }  // namespace
@@ -93,9 +114,8 @@ TMainForm::TMainForm(ui::Platform& platform, QWidget* parent)
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::subWindowActivated);
     UpdateMenuItems();
 
-    // The formula window: one for the run, a window of its own over the frame, shown at start.
-    Witte = new TWitte(platform_, *this, this);
-    Witte->show();
+    // The formula window, one for the run, is made and shown over the frame once the frame is
+    // shown, so that the frame is not kept waiting for it.
     ui::runGuarded(platform_, [this] { computeStartChart(); });
 }
 
@@ -113,10 +133,7 @@ TMainForm::~TMainForm() {
 
 // ---------------------------------------------------------------- building
 
-QIcon TMainForm::programIcon() {
-    Q_INIT_RESOURCE(zeva);
-    return QIcon(QStringLiteral(":/zeva/zeva.svg"));
-}
+QIcon TMainForm::programIcon() { return ui::programIcon(); }
 
 QToolButton* TMainForm::addSpeedButton(const QString& caption, const QString& hint,
                                        void (TMainForm::*handler)()) {
@@ -142,17 +159,17 @@ void TMainForm::createSpeedBar() {
                                   &TMainForm::SpeedButton7Click);
     OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open midpoint or chart data file"),
                              &TMainForm::OpenBtnClick);
-    ui::setButtonPicture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    ui::setButtonPicture(OpenBtn, ui::Picture::Open);
     SaveBtn = addSpeedButton(QStringLiteral("Save"), QStringLiteral("Save planetary picture"),
                              &TMainForm::SaveBtnClick);
-    ui::setButtonPicture(SaveBtn, "document-save", QStyle::SP_DialogSaveButton);
+    ui::setButtonPicture(SaveBtn, ui::Picture::Save);
     CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TMainForm::CutBtnClick);
-    ui::setButtonPicture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CutBtn, ui::Picture::Cut);
     CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TMainForm::CopyBtnClick);
-    ui::setButtonPicture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CopyBtn, ui::Picture::Copy);
     PasteBtn = addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"),
                               &TMainForm::PasteBtnClick);
-    ui::setButtonPicture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    ui::setButtonPicture(PasteBtn, ui::Picture::Paste);
     SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
                                   &TMainForm::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Tr"), QStringLiteral("Name of the current transit file"),
@@ -174,14 +191,14 @@ void TMainForm::createSpeedBar() {
     SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TMainForm::SpeedButton4Click);
-    ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    ui::setButtonPicture(SpeedButton4, ui::Picture::Print);
     SpeedButton5 = addSpeedButton(QStringLiteral("Events"),
                                   QStringLiteral("Toggle between midpoint list and event list"),
                                   &TMainForm::SpeedButton5Click);
-    ui::setButtonPicture(SpeedButton5, "view-list-details", QStyle::SP_FileDialogListView);
+    ui::setButtonPicture(SpeedButton5, ui::Picture::EventList);
     SpeedButton6 = addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit ZEVA"),
                                   &TMainForm::SpeedButton6Click);
-    ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    ui::setButtonPicture(SpeedButton6, ui::Picture::Exit);
     bar->addStretch(1);
 }
 
@@ -288,6 +305,26 @@ bool TMainForm::event(QEvent* e) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && !formulaShown_ &&
+        windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        showFormulaWindowAtStart();
+    }
+    // Until the user's first key or click the formula window keeps its place as the window
+    // system settles the frame, its area and the formula window's own frame.
+    if (formulaFollows_) {
+        if (e->spontaneous() && (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress)) {
+            formulaFollows_ = false;
+            qApp->removeEventFilter(this);
+        } else if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+                   (watched == this || watched == ClientArea || watched == Witte) && !placePending_) {
+            placePending_ = true;
+            QTimer::singleShot(0, this, [this] {
+                placePending_ = false;
+                if (formulaFollows_) placeFormulaWindow();
+            });
+        }
+    }
     // A closed child is freed later; from its close on it no longer counts. The child may
     // refuse to close (the user keeps unsaved work), so it is asked first.
     if (e->type() == QEvent::Close) {
@@ -314,6 +351,72 @@ void TMainForm::showEvent(QShowEvent* e) {
     }
 }
 
+void TMainForm::setVisible(bool visible) {
+    QMainWindow::setVisible(visible);
+    // The formula window comes once the frame is on the screen (its window exposed), so that
+    // it stands over it and the frame is not kept waiting; later at the latest.
+    if (visible && !formulaShown_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, this, &TMainForm::showFormulaWindowAtStart);
+    }
+}
+
+TWitte* TMainForm::formulaWindow() {
+    if (!Witte) Witte = new TWitte(platform_, *this, this);
+    return Witte;
+}
+
+void TMainForm::showFormulaWindowAtStart() {
+    if (formulaShown_) return;
+    formulaShown_ = true;
+    formulaWindow();
+    placeFormulaWindow();
+    // Shown without taking the keyboard from the frame, which the user starts in.
+    Witte->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    Witte->show();
+    Witte->raise();
+    Witte->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    formulaFollows_ = true;
+    qApp->installEventFilter(this);
+    // The window system tells the size of the windows' frames without an event to watch: the
+    // place is looked at again while they come.
+    for (int ms : {100, 300, 1000}) {
+        QTimer::singleShot(ms, this, [this] {
+            if (formulaFollows_) placeFormulaWindow();
+        });
+    }
+}
+
+QSize TMainForm::formulaWindowSize() const {
+    // The memo takes what the window has beyond its other controls.
+    QPlainTextEdit* memo = Witte->Memo1;
+    const int lines = 20;
+    const int memoHeight = lines * memo->fontMetrics().lineSpacing() +
+                           2 * static_cast<int>(memo->document()->documentMargin()) +
+                           2 * memo->frameWidth() + memo->horizontalScrollBar()->sizeHint().height() + 2;
+    const QSize hint = Witte->sizeHint();
+    return {std::max(hint.width(), 519), hint.height() - memo->sizeHint().height() + memoHeight};
+}
+
+void TMainForm::placeFormulaWindow() {
+    if (!Witte) return;
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    // The window system's frame around a window, as it draws it for the formula window once that
+    // is shown, before then as it draws it for this one.
+    auto frameMargins = [](const QWidget* w) {
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    const QMargins around = Witte->isVisible() ? frameMargins(Witte) : frameMargins(this);
+    const QRect area(ClientArea->mapToGlobal(QPoint(0, 0)), ClientArea->size());
+    const QRect place = frame::formulaWindowPlace(screen->availableGeometry(), frameGeometry(), area,
+                                                  formulaWindowSize().grownBy(around));
+    const QRect inside = place.marginsRemoved(around);
+    if (Witte->geometry() != inside) Witte->setGeometry(inside);
+}
+
 void TMainForm::closeEvent(QCloseEvent* e) {
     // Exiting asks every child, in the order they were opened, before any goes.
     for (QMdiSubWindow* sub : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
@@ -333,7 +436,7 @@ void TMainForm::closeEvent(QCloseEvent* e) {
         dialog.defaultExt = "txt";
         return ui::saveMemoAs(platform_, *Witte->Memo1, dialog);
     };
-    if (!ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
+    if (Witte && !ui::confirmMemoClose(platform_, *Witte->Memo1, Witte->windowTitle(), saveFormulae)) {
         e->ignore();
         return;
     }
@@ -363,6 +466,7 @@ Tkw* TMainForm::activeKeywordWindow() const { return dynamic_cast<Tkw*>(activeCh
 QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
     QMdiSubWindow* sub = ClientArea->addSubWindow(content);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    giveOwnCloseKey(sub);
     sub->setWindowIcon(windowIcon());
     sub->setWindowTitle(caption);
     content->setWindowTitle(caption);
@@ -382,8 +486,9 @@ QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
 }
 
 void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
-    // A new child opens at its own size where that fits, and wholly inside the visible area,
-    // never partly outside it, where it would push the area's scroll range aside.
+    // A new child opens at its own size where that fits, wholly inside the visible area (never
+    // partly outside it, where it would push the area's scroll range aside), and down and to the
+    // right of the children already there, by a title bar's height, as a cascade places them.
     if (sub->isMaximized() || sub->isMinimized()) return;
     const QRect area = ClientArea->viewport()->rect();
     QSize size = sub->size();
@@ -391,11 +496,14 @@ void TMainForm::placeInside(QMdiSubWindow* sub, QWidget* content) {
         const QSize wanted = child->preferredSize();
         if (wanted.isValid()) size = wanted + (sub->size() - content->size());
     }
-    size = size.boundedTo(area.size());
-    QPoint at = sub->pos();
-    at.setX(std::clamp(at.x(), 0, std::max(0, area.width() - size.width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, area.height() - size.height())));
-    sub->setGeometry(QRect(at, size));
+    QList<QPoint> taken;
+    for (QMdiSubWindow* other : ClientArea->subWindowList()) {
+        if (other == sub || closing_.contains(other) || other->isMinimized() || other->isMaximized()) continue;
+        taken << other->pos();
+    }
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QSize least = (size * 2 / 3).expandedTo(sub->minimumSizeHint());
+    sub->setGeometry(frame::cascadePlace(area.size(), size, least, taken, step));
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
@@ -642,9 +750,12 @@ void TMainForm::NewChartItemClick() {
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }
 
-void TMainForm::SpeedButton9Click() { Witte->bringToFront(); }
+void TMainForm::SpeedButton9Click() { menWitteClick(); }
 
-void TMainForm::menWitteClick() { Witte->bringToFront(); }
+void TMainForm::menWitteClick() {
+    showFormulaWindowAtStart();
+    formulaWindow()->bringToFront();
+}
 
 void TMainForm::SpeedButton2Click() {
     platform_.message("Current transit file is: " + state_->trFile);

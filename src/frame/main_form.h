@@ -115,8 +115,10 @@ public:
     void Print1Click();
 
     dial::DialState& state() { return *state_; }
-    // The formula window, one for the run, owned by the frame.
+    // The formula window, one for the run, owned by the frame: made and shown once the frame is
+    // on the screen, or at once by formulaWindow().
     TWitte* Witte = nullptr;
+    TWitte* formulaWindow();
     // The drawn dial of the active dial window.
     picture::DialPictureDock* PictureDock = nullptr;
     ui::Platform& platform() { return platform_; }
@@ -167,6 +169,15 @@ public:
     QAction* GuideItem = nullptr;
     QAction* AboutItem = nullptr;
 
+    // Puts the formula window beside the child-window area or inside it (see placement.h), at
+    // a size that shows 20 lines of its memo where there is room. Done when the frame is first
+    // shown, and again as the window system settles the frame's place and size, until the user
+    // first presses a key or a mouse button.
+    void placeFormulaWindow();
+    QSize formulaWindowSize() const;  // without its window frame
+    void setVisible(bool visible) override;
+    void showFormulaWindowAtStart();
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -198,5 +209,8 @@ private:
     QPointer<QDialog> guide_;
     bool pictureSized_ = false;
     QPointer<library::ChartLibraryWindow> chartLibrary_;
+    bool formulaShown_ = false;
+    bool formulaFollows_ = false;  // the formula window keeps its place by the area
+    bool placePending_ = false;
     bool staleChartNoted_ = false;
 };

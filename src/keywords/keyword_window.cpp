@@ -17,6 +17,7 @@
 
 #include "keywords/keywords.h"
 #include "ui/guard.h"
+#include "ui/icons.h"
 #include "ui/memo.h"
 
 namespace {
@@ -86,7 +87,7 @@ void Tkw::buildControls() {
 
     Button1 = new QPushButton(QStringLiteral("More themes..."), this);
     Button2 = new QPushButton(QStringLiteral("Clear "), this);
-    Cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+    Cancel = new QPushButton(ui::pictureIcon(ui::Picture::Close),
                              QStringLiteral("&Close"), this);
 
     Label2 = new QLabel(QStringLiteral("Theme"), this);

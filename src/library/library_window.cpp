@@ -170,7 +170,7 @@ ChartLibraryWindow::ChartLibraryWindow(ui::Platform& platform, ui::FrameSeam& fr
             ui::guarded(platform_, [this] { OpenDialClick(); }));
     connect(ChartList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateButtons(); });
-    // Delete removes, Ctrl+F searches, Ctrl+W and Escape close, as in a list of files.
+    // Delete removes, Ctrl+F searches, Escape closes (Ctrl+W stays the formula window's key).
     auto* del = new QShortcut(QKeySequence::Delete, ChartList);
     del->setContext(Qt::WidgetShortcut);
     connect(del, &QShortcut::activated, this, ui::guarded(platform_, [this] { DeleteClick(); }));
@@ -179,10 +179,8 @@ ChartLibraryWindow::ChartLibraryWindow(ui::Platform& platform, ui::FrameSeam& fr
         SearchEdit->setFocus();
         SearchEdit->selectAll();
     });
-    for (const QKeySequence& key : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
-        auto* close = new QShortcut(key, this);
-        connect(close, &QShortcut::activated, this, &QWidget::close);
-    }
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     reload();
 }
 

@@ -1,6 +1,7 @@
 #include "picture/export.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
@@ -31,10 +32,10 @@ constexpr const char* kUsage =
     "[--progressed PRG] [--size PIXELS]\n"
     "       zeva --export-report FILE.pdf --mxf MXF --at DEG --harmonic H [--chart CHF] "
     "[--progressed PRG] [--pad TEXT]\n"
-    "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360; H the harmonic,\n"
-    "  1 to 32; PIXELS the side of an SVG or PNG picture (default 800). The report holds the\n"
-    "  dial, the listing at DEG and the scratch pad read from TEXT. A chart file of the same\n"
-    "  name beside MXF is drawn as the natal chart.\n";
+    "  FILE ends in .svg, .pdf or .png; DEG is the dial position, 0 to 360 or a position such\n"
+    "  as 15Ari23; H the harmonic, 1 to 32; PIXELS the side of an SVG or PNG picture (default\n"
+    "  800). The report holds the dial, the listing at DEG and the scratch pad read from TEXT. A\n"
+    "  chart file of the same name beside MXF is drawn as the natal chart.\n";
 
 constexpr std::string_view kOptions[] = {"--export-picture", "--export-report", "--mxf",
                                          "--at",             "--harmonic",      "--chart",
@@ -85,6 +86,20 @@ double numberIn(const std::string& option, const std::string& text, double low, 
     return *value;
 }
 
+// The dial position as zeva-batch takes it: decimal degrees or a position such as 15Ari23.
+double positionIn(const std::string& option, const std::string& text) {
+    if (const std::optional<double> value = zodiac::parseDialPosition(text)) return *value;
+    throw UsageError{option + " takes a number from 0 to 360 or a position such as 15Ari23, not " +
+                     text};
+}
+
+// Qt writes a file under the name decoded from the system's bytes; a name that does not
+// decode (not UTF-8) would be written under another name, so it is refused instead.
+bool nameSurvivesQt(const std::string& name) {
+    const QByteArray bytes = QByteArray::fromStdString(name);
+    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
+}
+
 // A display is needed for nothing here: without one, Qt's offscreen platform draws as well.
 void chooseOffscreenWithoutDisplay() {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -119,13 +134,20 @@ int runExport(int argc, char** argv) {
         } else if (!formatOf(options["--export-picture"])) {
             throw UsageError{"the picture's name must end in .svg, .pdf or .png"};
         }
-        at = numberIn("--at", options["--at"], 0, 360, false);
+        at = positionIn("--at", options["--at"]);
         harmonic = static_cast<int>(numberIn("--harmonic", options["--harmonic"], 1, 32, true));
         if (options.count("--size"))
             size = static_cast<int>(numberIn("--size", options["--size"], 16, 20000, true));
     } catch (const UsageError& e) {
         std::cerr << "zeva: " << e.message << '\n' << kUsage;
         return 2;
+    }
+    for (const char* output : {"--export-picture", "--export-report"}) {
+        if (options.count(output) && !nameSurvivesQt(options[output])) {
+            std::cerr << "zeva: " << ui::cannotCreateFile(options[output])
+                      << ": the name is not valid in the system's encoding (UTF-8)\n";
+            return 1;
+        }
     }
 
     std::unique_ptr<QGuiApplication> app;

@@ -1,5 +1,6 @@
 // zeva --export-picture FILE --mxf MXF --at DEG --harmonic H [--chart CHF] [--progressed PRG]
-// [--size PIXELS]: writes the drawn dial without showing a window, also with no display.
+// [--size PIXELS]: writes the drawn dial without showing a window, also with no display. DEG is
+// read as zeva-batch reads it; the caption names the files drawn.
 #pragma once
 
 namespace picture {

@@ -561,7 +561,8 @@ struct Prepared {
 
 // Writes the lines to a temporary file in the target's folder, with the target's permissions;
 // raises "Cannot create file NAME" and leaves nothing behind when it cannot.
-Prepared writeTemporary(const Lines& lines, const std::string& name) {
+Prepared writeTemporary(const Lines& lines, const std::string& name,
+                        std::string_view lineEnd = "\r\n") {
     fs::path target = name;
     if (name.empty() || !resolveLinks(target)) throw Error(cannotCreateFile(name));
 
@@ -584,7 +585,7 @@ Prepared writeTemporary(const Lines& lines, const std::string& name) {
     std::string chunk;
     chunk.reserve(1 << 16);
     for (std::string_view line : lines) {
-        chunk.append(line).append("\r\n");
+        chunk.append(line).append(lineEnd);
         if (chunk.size() >= (1 << 16) - 512) {
             ok = ok && writeAll(file.get(), chunk.data(), chunk.size());
             chunk.clear();
@@ -604,8 +605,8 @@ Prepared writeTemporary(const Lines& lines, const std::string& name) {
 
 }  // namespace
 
-void Lines::saveToFile(const std::string& name) const {
-    const Prepared prepared = writeTemporary(*this, name);
+void Lines::saveToFile(const std::string& name, std::string_view lineEnd) const {
+    const Prepared prepared = writeTemporary(*this, name, lineEnd);
     if (::rename(prepared.temp.c_str(), prepared.target.c_str()) != 0) {
         ::unlink(prepared.temp.c_str());
         throw Error(cannotCreateFile(name));

@@ -111,8 +111,9 @@ public:
     // folder that then replaces the target. A symbolic link stays a link (its target is
     // written, also a target that does not exist yet), a file that was there keeps its
     // permissions, and a file the user may not write is refused. Failure raises
-    // "Cannot create file NAME" and leaves the old file as it was.
-    void saveToFile(const std::string& name) const;
+    // "Cannot create file NAME" and leaves the old file as it was. A line end other than CR LF
+    // may be given (zeva-batch writes the LF lines of its standard output).
+    void saveToFile(const std::string& name, std::string_view lineEnd = "\r\n") const;
 
     // A copy of the lines, for tests and small lists.
     std::vector<std::string> items() const;

@@ -1,7 +1,6 @@
 #include "ui/speed_bar.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QToolButton>
 
 namespace ui {
@@ -20,13 +19,9 @@ void applyHintTo(Target* target, const QString& hint) {
 void applyHint(QToolButton* target, const QString& hint) { applyHintTo(target, hint); }
 void applyHint(QAction* target, const QString& hint) { applyHintTo(target, hint); }
 
-void setButtonPicture(QToolButton* button, const char* theme, QStyle::StandardPixmap fallback) {
-    QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme));
-    if (icon.isNull() && fallback != QStyle::SP_CustomBase) icon = button->style()->standardIcon(fallback);
-    if (!icon.isNull()) {
-        button->setIcon(icon);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
+void setButtonPicture(QToolButton* button, Picture picture) {
+    button->setIcon(pictureIcon(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 }  // namespace ui

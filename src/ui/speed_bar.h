@@ -3,7 +3,8 @@
 #pragma once
 
 #include <QString>
-#include <QStyle>
+
+#include "ui/icons.h"
 
 class QAction;
 class QToolButton;
@@ -15,8 +16,7 @@ namespace ui {
 void applyHint(QToolButton* target, const QString& hint);
 void applyHint(QAction* target, const QString& hint);
 
-// The desktop theme's picture for a button, or the style's fallback (none for SP_CustomBase);
-// a button with a picture shows it instead of its caption.
-void setButtonPicture(QToolButton* button, const char* theme, QStyle::StandardPixmap fallback);
+// The program's picture for a button, which then shows it instead of its caption.
+void setButtonPicture(QToolButton* button, Picture picture);
 
 }  // namespace ui

@@ -193,14 +193,14 @@ void TWitte::buildSpeedBar() {
 
     OpenBtn = addSpeedButton(QStringLiteral("Open"), QStringLiteral("Open chart data file"),
                              &TWitte::OpenBtnClick);
-    ui::setButtonPicture(OpenBtn, "document-open", QStyle::SP_DialogOpenButton);
+    ui::setButtonPicture(OpenBtn, ui::Picture::Open);
     CutBtn = addSpeedButton(QStringLiteral("Cut"), QStringLiteral("Cut|"), &TWitte::CutBtnClick);
-    ui::setButtonPicture(CutBtn, "edit-cut", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CutBtn, ui::Picture::Cut);
     CopyBtn = addSpeedButton(QStringLiteral("Copy"), QStringLiteral("Copy|"), &TWitte::CopyBtnClick);
-    ui::setButtonPicture(CopyBtn, "edit-copy", QStyle::SP_CustomBase);
+    ui::setButtonPicture(CopyBtn, ui::Picture::Copy);
     PasteBtn =
         addSpeedButton(QStringLiteral("Paste"), QStringLiteral("Paste|"), &TWitte::PasteBtnClick);
-    ui::setButtonPicture(PasteBtn, "edit-paste", QStyle::SP_CustomBase);
+    ui::setButtonPicture(PasteBtn, ui::Picture::Paste);
     SpeedButton1 = addSpeedButton(QStringLiteral("kw"), QStringLiteral("Invoke keyword generator"),
                                   &TWitte::SpeedButton1Click);
     SpeedButton2 = addSpeedButton(QStringLiteral("Eph"), QStringLiteral("Show ephemeris data"),
@@ -214,10 +214,10 @@ void TWitte::buildSpeedBar() {
     SpeedButton4 = addSpeedButton(QStringLiteral("Print"),
                                   QStringLiteral("Print the contents of the scratch pad"),
                                   &TWitte::SpeedButton4Click);
-    ui::setButtonPicture(SpeedButton4, "document-print", QStyle::SP_CustomBase);
+    ui::setButtonPicture(SpeedButton4, ui::Picture::Print);
     SpeedButton6 =
         addSpeedButton(QStringLiteral("Exit"), QStringLiteral("Exit"), &TWitte::SpeedButton6Click);
-    ui::setButtonPicture(SpeedButton6, "application-exit", QStyle::SP_DialogCloseButton);
+    ui::setButtonPicture(SpeedButton6, ui::Picture::Exit);
     bar->addStretch(1);
 }
 
@@ -271,7 +271,7 @@ void TWitte::buildControls() {
     Button1 = new QPushButton(QStringLiteral("Find &points"), Panel1);
     Button1->setEnabled(false);
     Button2 = new QPushButton(QStringLiteral("C&lear"), Panel1);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+    BitBtn1 = new QPushButton(ui::pictureIcon(ui::Picture::Close),
                               QStringLiteral("&Close"), Panel1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button1);

@@ -105,6 +105,32 @@ double fieldValue(std::string_view field) {
     return parseNumber(field.substr(i)).value_or(0.0);
 }
 
+std::optional<double> parseDialPosition(std::string_view text) {
+    if (const std::optional<double> value = parseNumber(text)) {
+        if (*value >= 0 && *value <= 360) return value;
+        return std::nullopt;
+    }
+    // Degrees, a sign name, minutes: one or two digits each.
+    auto digits = [&](std::size_t& i) {
+        const std::size_t start = i;
+        while (i < text.size() && i - start < 2 && isDigit(text[i])) ++i;
+        return i > start;
+    };
+    std::size_t i = 0;
+    if (!digits(i)) return std::nullopt;
+    const double degrees = fieldValue(text.substr(0, i));
+    for (std::size_t k = 0; k < kSigns.size(); ++k) {
+        if (text.substr(i, 3) != kSigns[k].name) continue;
+        std::size_t j = i + 3;
+        const std::size_t minutesAt = j;
+        if (!digits(j) || j != text.size()) return std::nullopt;
+        const double minutes = fieldValue(text.substr(minutesAt));
+        if (degrees >= 30 || minutes >= 60) return std::nullopt;
+        return degrees + minutes / 60.0 + 30.0 * static_cast<double>(k);
+    }
+    return std::nullopt;
+}
+
 double SigToDeg(std::string_view st, int sw) {
     std::string_view degrees, minutes, window;
     switch (sw) {

@@ -35,6 +35,11 @@ double SigToDeg(std::string_view st, int sw);
 // which have no place on the circle, give "Ari".
 std::string DegToSig(double deg);
 
+// A dial position as the command lines take it: decimal degrees from 0 to 360 ("15.3833",
+// "360") or a position such as "15Ari23" or "5Leo7" (degrees below 30, a sign name, minutes
+// below 60). None for anything else.
+std::optional<double> parseDialPosition(std::string_view text);
+
 // A two-letter cell such as "10Cp20" to its longitude; none when the cell holds no sign code.
 std::optional<double> cellToDeg(std::string_view cell);
 

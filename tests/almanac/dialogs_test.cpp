@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "almanac/daily_file.h"
 #include "almanac/dialog_fields.h"
 #include "almanac/events.h"
 #include "almanac/make_files_dialog.h"
@@ -446,6 +447,37 @@ TEST_F(DialogTest, MakeFilesLeavesNoFileWhenStopped) {
     ui::Lines old;
     old.loadFromFile(path("e-old.txt"));
     EXPECT_EQ(ui::Lines{"old aspects"}, old);
+    EXPECT_TRUE(platform_.errors.empty());
+}
+
+// Each run computes on a worker thread of its own, and every one of them reads the installed
+// ephemeris files: damaged files of the same names beside the files the user works on (the
+// current directory) change nothing.
+TEST_F(DialogTest, MakeFilesIgnoresEphemerisFilesInTheCurrentDirectory) {
+    const almanac::DailyRequest days{{1999, 1, 1}, {1999, 2, 28}, 12 * 60, 60};
+    const almanac::EventRequest events{{1999, 1, 1}, {1999, 2, 28}, 60};
+    const ui::Lines daily = almanac::dailyPositions(days);
+    const ui::Lines aspects = almanac::aspectFile(events, almanac::defaultAspectBodies());
+    write("sepl_18.se1", std::string(5000, 'x'));
+    write("semo_18.se1", std::string(5000, 'x'));
+    for (int run = 0; run < 3; ++run) {
+        MakeFilesDialog dialog(platform_);
+        fill(dialog, "1999-01-01", "1999-02-28", "12:00", "+01:00");
+        const std::string suffix = std::to_string(run) + ".txt";
+        platform_.saveAnswers = {path("daily" + suffix), path("nfm" + suffix),
+                                 path("e" + suffix)};
+        dialog.OkClick();
+        ASSERT_TRUE(dialog.running());
+        waitUntilStopped(dialog);
+        ASSERT_EQ(QDialog::Accepted, dialog.result()) << run;
+        ui::Lines written;
+        written.loadFromFile(path("daily" + suffix));
+        EXPECT_EQ(daily, written) << run;
+        written.loadFromFile(path("e" + suffix));
+        EXPECT_EQ(aspects, written) << run;
+    }
+    for (const std::string& message : platform_.messages)
+        EXPECT_EQ(std::string::npos, message.find(almanac::kOutsideEphemeris)) << message;
     EXPECT_TRUE(platform_.errors.empty());
 }
 

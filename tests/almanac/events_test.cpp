@@ -195,6 +195,47 @@ TEST(EventLine, TwelveHourClockWeekdayAndRounding) {
     EXPECT_EQ("(Sat)  1/ 1/2000 12:42am Jupiter (Ari) Ses [Leo] Node", eventLine(e, 0));
 }
 
+// Each line is handed on as soon as every line before it is final: the first of a long range
+// comes before the search has gone a hundredth of the way, a failing receiver stops the
+// search there, and the lines handed on are the file's.
+TEST(Events, LinesComeAsTheyAreFinal) {
+    const EventRequest request{{1999, 1, 1}, {2008, 12, 31}, 60};
+    const std::vector<Body> all = {Body::Sun,    Body::Moon,   Body::Mercury, Body::Venus,
+                                   Body::Mars,   Body::Jupiter, Body::Saturn, Body::Uranus,
+                                   Body::Neptune, Body::Pluto,  Body::Node};
+    for (const bool moons : {true, false}) {
+        double done = 0, doneAtFirst = -1;
+        RunControl control;
+        control.progress = [&](double fraction) { done = fraction; };
+        std::vector<std::string> lines;
+        auto take = [&](std::string_view line) {
+            if (doneAtFirst < 0) doneAtFirst = done;
+            lines.emplace_back(line);
+        };
+        if (moons)
+            writeLunations(request, take, control);
+        else
+            writeAspects(request, all, take, control);
+        EXPECT_GE(doneAtFirst, 0);
+        EXPECT_LT(doneAtFirst, 0.01);
+        EXPECT_EQ(moons ? lunationFile(request).items() : aspectFile(request, all).items(), lines);
+
+        struct Stop {};
+        int handed = 0;
+        auto fail = [&](std::string_view) {
+            ++handed;
+            throw Stop{};
+        };
+        done = 0;
+        if (moons)
+            EXPECT_THROW(writeLunations(request, fail, control), Stop);
+        else
+            EXPECT_THROW(writeAspects(request, all, fail, control), Stop);
+        EXPECT_EQ(1, handed);
+        EXPECT_LT(done, 0.01);
+    }
+}
+
 TEST(Events, BodyListsAndCancel) {
     EXPECT_EQ((std::vector<Body>{Body::Sun, Body::Mercury, Body::Venus, Body::Mars, Body::Node}),
               parseBodies("Venus,sun,MERCURY,Mars,Venus"));

@@ -106,6 +106,27 @@ TEST(WriteMidpoints, EqualPositionsKeepThePairOrder) {
     EXPECT_EQ("AsMc:  0Ari00 Asc                   Midheaven", file[77 * 14]);
 }
 
+TEST(WriteMidpoints, MidpointRoundedUpToAriesGoesFirst) {
+    // Sun 28Ari16 and Moon 1Pis43: their midpoint is 359°59.5', written 0Ari00, and sorted by
+    // what is written, before the exact 0Ari00 of Mercury and Venus.
+    const TTransit chart{"Wrap", "", "",
+                         body("Sun : 28Ari16", "Asc : 15Leo00"),
+                         "Moon:  1Pis43", "Merc: 10Ari00", "Venu: 20Pis00", "Mars: 10Can00",
+                         "Jupi:  3Lib30", "Satu:  0Sag00", "Uran: 20Lib00", "Nept:  0Aqu00",
+                         body("Plut:  0Vir00", "Mc  :  0Cap00"), "Node:  6Can31"};
+    const ui::Lines file = writeMidpoints(chart);
+    EXPECT_EQ("SuMo:  0Ari00 Sun                   Moon", file[0]);
+    long long last = -1, midpoints = 0;
+    for (std::string_view line : file) {
+        if (!isMidpointLine(line)) continue;
+        ++midpoints;
+        const long long minutes = std::llround(midpointPosition(line) * 60);
+        EXPECT_LE(last, minutes) << line;
+        last = minutes;
+    }
+    EXPECT_EQ(78, midpoints);
+}
+
 TEST(WriteMidpoints, ShortChartRaisesIndexError) {
     TTransit chart = sampleChart();
     chart.truncate(13);

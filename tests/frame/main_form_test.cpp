@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QtTest/QTest>
+#include <QLayout>
+#include <QScreen>
 
 #include "keywords/keyword_window.h"
 #include "support/window_test.h"
@@ -529,7 +532,7 @@ TEST_F(MainFormTest, HelpShowsTheGuideAndAbout) {
     auto* guide = f.findChild<QTextBrowser*>();
     ASSERT_NE(guide, nullptr);
     const QString text = guide->toPlainText();
-    for (const char* word : {"|---------Tran", "|---------Prog", "Panel 3", "n.chf", "CHF"})
+    for (const char* word : {"|---------Tran", "|---------Prog", "Panel 3", "n.chf", "CHF", "hard link"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(word))) << word;
     EXPECT_TRUE(text.contains(QString::fromStdString(platform_.dataDir())));
     f.AboutItem->trigger();
@@ -556,6 +559,167 @@ TEST_F(MainFormTest, ExitAsksAboutTheFormulaMemo) {
     std::string line;
     std::getline(saved, line);
     EXPECT_EQ(line, "Sun+Moon-Mars 27Can44\r");
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's warnings while a test runs, to see that no key was left without an owner.
+class WarningCatcher {
+public:
+    WarningCatcher() { previous_ = qInstallMessageHandler(&WarningCatcher::handle); }
+    ~WarningCatcher() { qInstallMessageHandler(previous_); }
+    static QStringList& caught() {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) {
+        caught() << message;
+    }
+    QtMessageHandler previous_ = nullptr;
+};
+
+// Ctrl+W shows the formula window whichever child window has the keyboard; the child's own
+// Close is Ctrl+F4.
+TEST_F(MainFormTest, CtrlWShowsTheFormulaWindowOverEveryChildAndCtrlF4ClosesTheChild) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;  // the widget that takes the keys
+    } cases[] = {
+        {"dial", [&] { return static_cast<QWidget*>(newDial()->Memo1); }},
+        {"viewer", [&] { return static_cast<QWidget*>(f.openEphemerisViewer()); }},
+        {"keyword window", [&] { return static_cast<QWidget*>(f.openKeywordWindow()->Memo1); }},
+    };
+    for (const Case& c : cases) {
+        WarningCatcher catcher;
+        WarningCatcher::caught().clear();
+        QWidget* typing = c.open();
+        const int children = f.MDIChildCount();
+        f.Witte->close();
+        ASSERT_FALSE(f.Witte->isVisible());
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f)) << c.name;
+        typing->setFocus();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << c.name;
+        QTest::keyClick(focused, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_TRUE(f.Witte->isVisible()) << c.name;
+        EXPECT_EQ(f.MDIChildCount(), children) << c.name;
+        for (const QString& warning : WarningCatcher::caught())
+            EXPECT_FALSE(warning.contains(QStringLiteral("Ambiguous"))) << c.name << ": " << warning.toStdString();
+
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f)) << c.name;
+        typing->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(f.MDIChildCount(), children - 1) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The speed bar's pictures stand out from their buttons on a light palette and on a dark one:
+// enough of each picture's pixels differ clearly in lightness from the button's face.
+TEST_F(MainFormTest, EveryPictureShowsOnLightAndDarkPalettes) {
+    const QPalette original = QApplication::palette();
+    QPalette dark;
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        dark.setColor(role, QColor(53, 53, 53));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    struct Case {
+        const char* name;
+        QPalette palette;
+    } cases[] = {{"light", original}, {"dark", dark}};
+    for (const Case& c : cases) {
+        QApplication::setPalette(c.palette);
+        TMainForm& f = frame();
+        newDial();  // every button enabled
+        for (QToolButton* b : {f.OpenBtn, f.SaveBtn, f.CutBtn, f.CopyBtn, f.PasteBtn, f.SpeedButton4,
+                               f.SpeedButton5, f.SpeedButton6}) {
+            ASSERT_FALSE(b->icon().isNull()) << c.name << " " << b->toolTip().toStdString();
+            const QImage shot = b->grab().toImage();
+            const int face = qGray(shot.pixel(3, shot.height() / 2));
+            const QRect middle(shot.width() / 2 - 8, shot.height() / 2 - 8, 16, 16);
+            int clear = 0;
+            for (int y = middle.top(); y <= middle.bottom(); ++y)
+                for (int x = middle.left(); x <= middle.right(); ++x)
+                    if (std::abs(qGray(shot.pixel(x, y)) - face) >= 90) ++clear;
+            EXPECT_GE(clear, 20) << c.name << " " << b->toolTip().toStdString();
+        }
+        frame_.reset();
+        QApplication::processEvents();
+    }
+    QApplication::setPalette(original);
+}
+
+}  // namespace
+
+namespace {
+
+// At start the formula window shows whole, over neither the menu bar nor the speed bar, and at
+// a size that shows 20 lines of its memo.
+TEST_F(MainFormTest, TheFormulaWindowOpensInViewBesideTheMenusWithTwentyLines) {
+    TMainForm& f = frame();
+    ASSERT_TRUE(f.Witte->isVisible());
+    const QRect witte = f.Witte->frameGeometry();
+    const QRect screen = f.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(witte)) << witte.x() << "," << witte.y();
+    for (QWidget* bar : {static_cast<QWidget*>(f.menuBar()), f.SpeedPanel}) {
+        const QRect covered(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        EXPECT_FALSE(witte.intersects(covered)) << bar->metaObject()->className();
+    }
+
+    // At the size it asks for, the memo shows 20 lines.
+    f.Witte->resize(f.formulaWindowSize());
+    f.Witte->layout()->activate();
+    QPlainTextEdit* memo = f.Witte->Memo1;
+    const int shown = (memo->viewport()->height() - 2 * static_cast<int>(memo->document()->documentMargin())) /
+                      memo->fontMetrics().lineSpacing();
+    EXPECT_GE(shown, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// New child windows open down and to the right of each other, as a cascade places them, each
+// wholly inside the area; a corner freed by a closed child is taken again.
+TEST_F(MainFormTest, NewChildWindowsOpenInACascadeInsideTheArea) {
+    write("transit.mxf", "");
+    TMainForm& f = frame();
+    f.resize(1000, 760);
+    QApplication::processEvents();
+    newDial();
+    newDial();
+    f.openKeywordWindow();
+    newDial();
+    const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    ASSERT_EQ(subs.size(), 4);
+    const QRect area = f.mdiArea()->viewport()->rect();
+    const int step = subs[1]->pos().x() - subs[0]->pos().x();
+    EXPECT_GT(step, 10);
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_EQ(subs[i]->pos(), QPoint(i * step, i * step)) << i;
+        EXPECT_TRUE(area.contains(subs[i]->geometry())) << i;
+    }
+    // The second closes; the next new dial takes its place in the cascade.
+    f.mdiArea()->setActiveSubWindow(subs[1]);
+    f.FileCloseItemClick();
+    QApplication::processEvents();
+    newDial();
+    EXPECT_EQ(f.mdiArea()->currentSubWindow()->pos(), QPoint(step, step));
 }
 
 }  // namespace

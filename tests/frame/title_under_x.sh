@@ -3,13 +3,14 @@
 # the window system, which no widget test sees. Usage: title_under_x.sh ZEVA_PROGRAM
 set -u
 program=$(realpath "$1")
-command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null || exit 77
+under_x=$(dirname "$(realpath "$0")")/../support/with_x_server.sh
+command -v xwininfo >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/zeva"
 cd "$work"
 export XDG_CONFIG_HOME="$work/config"
-xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
+"$under_x" 1024x768 bash -c '
   "$1" --data-dir "$2/zeva" >/dev/null 2>&1 &
   pid=$!
   for i in $(seq 100); do
@@ -19,7 +20,8 @@ xvfb-run -a -s '-screen 0 1024x768x24' bash -c '
   sleep 0.3
   xwininfo -root -tree > "$2/windows.txt"
   kill $pid
-' _ "$program" "$work"
+'  _ "$program" "$work"
+[ $? = 77 ] && exit 77
 # The program's top-level windows: the frame and the formula window, each with its own title
 # and nothing added to it.
 titles=$(grep '("zeva"' "$work/windows.txt" | sed -E 's/^ *0x[0-9a-f]+ "(.*)": \(.*$/\1/' | sort)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +21,7 @@
 #include "frame/main_form.h"
 #include "support/settings.h"
 #include "ui/scripted_platform.h"
+#include "witte/witte_window.h"
 
 namespace testsupport {
 
@@ -125,6 +127,17 @@ protected:
         if (!frame_) {
             frame_ = std::make_unique<TMainForm>(platform_);
             frame_->show();
+            // The formula window comes over the frame once the window system shows the frame,
+            // and the keyboard stays with the frame (the offscreen platform activates every
+            // window it shows).
+            QElapsedTimer clock;
+            clock.start();
+            while (!(frame_->Witte && frame_->Witte->isVisible()) && clock.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QApplication::processEvents();
+            frame_->activateWindow();
+            while (QApplication::activeWindow() != frame_.get() && clock.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return *frame_;
     }

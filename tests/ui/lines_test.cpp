@@ -538,6 +538,19 @@ TEST(Lines, BuildsTruncatesAndAppends) {
     EXPECT_EQ((Lines{"a", "b!", "c", "a", "b!", "c"}), copy);
 }
 
+// A save replaces the file it names with a new one: a second name of the old file (a hard
+// link) keeps the old text, as the Guide says. Another line end may be given.
+TEST(LinesFile, SaveThroughAHardLinkReplacesThatNameOnly) {
+    TempDir dir;
+    writeBytes(dir.file("a.txt"), "old\r\n");
+    fs::create_hard_link(dir.file("a.txt"), dir.file("b.txt"));
+    Lines{"new", "text"}.saveToFile(dir.file("a.txt"));
+    EXPECT_EQ("new\r\ntext\r\n", readBytes(dir.file("a.txt")));
+    EXPECT_EQ("old\r\n", readBytes(dir.file("b.txt")));
+    Lines{"lf", "ends"}.saveToFile(dir.file("c.txt"), "\n");
+    EXPECT_EQ("lf\nends\n", readBytes(dir.file("c.txt")));
+}
+
 TEST(Lines, CharacterPositions) {
     EXPECT_EQ("Sun    ", chars("SuMo: 15Ari23 Sun                   Moon", 15, 21));
     EXPECT_EQ("Moon", chars("SuMo: 15Ari23 Sun                   Moon", 37, 43));

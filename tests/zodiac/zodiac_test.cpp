@@ -107,6 +107,28 @@ TEST(CellToDeg, TwoLetterCodes) {
     }
 }
 
+// What zeva-batch and zeva --export-picture take for --at.
+TEST(DialPosition, DecimalDegreesOrASignPosition) {
+    struct Case {
+        const char* text;
+        std::optional<double> want;
+    } cases[] = {
+        {"0", 0},          {"15.3833", 15.3833}, {"360", 360},       {"15Ari23", 15 + 23 / 60.0},
+        {"5Leo7", 125 + 7 / 60.0}, {"0Pis00", 330}, {"29Pis59", 359 + 59 / 60.0},
+        {"-1", std::nullopt}, {"360.5", std::nullopt}, {"30Ari00", std::nullopt},
+        {"15Ari60", std::nullopt}, {"15ari23", std::nullopt}, {"15Ari", std::nullopt},
+        {"Ari23", std::nullopt}, {"15Ari234", std::nullopt}, {"115Ari23", std::nullopt},
+        {" 15Ari23", std::nullopt}, {"", std::nullopt}, {"1e400", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto got = parseDialPosition(c.text);
+        ASSERT_EQ(c.want.has_value(), got.has_value()) << c.text;
+        if (c.want) {
+            EXPECT_DOUBLE_EQ(*c.want, *got) << c.text;
+        }
+    }
+}
+
 TEST(Rounding, HalvesToEven) {
     struct Case {
         double x, want;
