@@ -78,7 +78,7 @@ PlaceFields::PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude,
 }
 
 void PlaceFields::addPlaceRow(QFormLayout* form, int row) {
-    form->insertRow(row, QStringLiteral("&Town:"), PlaceEdit);
+    form->insertRow(row, QStringLiteral("&Place:"), PlaceEdit);
     // Tab goes through the fields in the order they stand.
     if (QLayoutItem* before = form->itemAt(row - 1, QFormLayout::FieldRole))
         if (QWidget* w = before->widget()) QWidget::setTabOrder(w, PlaceEdit);
