@@ -5,6 +5,7 @@
 
 #include "almanac/chart_writer.h"
 #include "almanac/sky.h"
+#include "almanac/zones.h"
 #include "dial/chart_file.h"
 #include "dial/midpoint_writer.h"
 #include "zodiac/zodiac.h"
@@ -134,16 +135,39 @@ std::optional<ChartMoment> chartMoment(const ui::Lines& chart) {
                        place->node};
 }
 
+TransitRequest transitRequest(const ChartRequest& moment) {
+    TransitRequest request;
+    request.date = moment.date;
+    request.minuteOfDay = moment.minuteOfDay;
+    request.zoneMinutes = moment.zoneMinutes;
+    request.latitude = moment.latitude;
+    request.longitude = moment.longitude;
+    request.node = moment.node;
+    request.offsetSeconds = moment.offsetSeconds;
+    request.zoneName = moment.zoneName;
+    request.zoneAbbreviation = moment.zoneAbbreviation;
+    request.placeMeanTime = moment.placeMeanTime;
+    request.placeName = moment.placeName;
+    return request;
+}
+
 ui::Lines transitChart(const TransitRequest& request) {
     ChartRequest chart;
     chart.name = "Transits for " + isoDate(request.date) + " " + clockText(request.minuteOfDay) +
-                 " " + zoneText(request.zoneMinutes);
+                 " " +
+                 (request.offsetSeconds ? offsetText(*request.offsetSeconds)
+                                        : zoneText(request.zoneMinutes));
     chart.date = request.date;
     chart.minuteOfDay = request.minuteOfDay;
     chart.zoneMinutes = request.zoneMinutes;
     chart.latitude = request.latitude;
     chart.longitude = request.longitude;
     chart.node = request.node;
+    chart.offsetSeconds = request.offsetSeconds;
+    chart.zoneName = request.zoneName;
+    chart.zoneAbbreviation = request.zoneAbbreviation;
+    chart.placeMeanTime = request.placeMeanTime;
+    chart.placeName = request.placeName;
     return chartFile(chart);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "almanac/calendar.h"
+#include "almanac/chart_writer.h"
 #include "almanac/sky.h"
 #include "ui/lines.h"
 
@@ -42,7 +43,17 @@ struct TransitRequest {
     double latitude = 0;   // north positive
     double longitude = 0;  // east positive
     NodeKind node = NodeKind::Mean;
+    // A time zone by name, as a chart's (ChartRequest): its offset at the moment in seconds
+    // east of UT (standing for zoneMinutes), its name and abbreviation, and whether the offset
+    // is the place's local mean time; and the place's name where it is known.
+    std::optional<int> offsetSeconds = {};
+    std::string zoneName = {};
+    std::string zoneAbbreviation = {};
+    bool placeMeanTime = false;
+    std::string placeName = {};
 };
+// The transits of the moment and place of a chart request, read by the chart's own readers.
+TransitRequest transitRequest(const ChartRequest& moment);
 // Named "Transits for 2026-12-25 14:23 +01:00". Raises SkyError outside the ephemeris.
 ui::Lines transitChart(const TransitRequest& request);
 // "transits-2026-12-25-1423.chf": from the local moment, so that one minute's file is found

@@ -249,6 +249,21 @@ std::variant<int, FieldProblem> readClock(QLineEdit* edit, const std::string& fi
     return *hours * 60 + *minutes;
 }
 
+std::variant<double, FieldProblem> readLatitude(QLineEdit* edit) {
+    if (auto latitude = parseLatitude(edit->text().toStdString())) return *latitude;
+    return FieldProblem{"The latitude " + quotedText(edit) +
+                            " is not one above 90 S and below 90 N, such as 52.52, 52N31 or "
+                            "-33.87.",
+                        edit};
+}
+
+std::variant<double, FieldProblem> readLongitude(QLineEdit* edit) {
+    if (auto longitude = parseLongitude(edit->text().toStdString())) return *longitude;
+    return FieldProblem{"The longitude " + quotedText(edit) +
+                            " is not one from 180 W to 180 E, such as 13.405, 13E24 or -73.99.",
+                        edit};
+}
+
 DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     edit_ = new QLineEdit(this);
     edit_->setValidator(FieldValidator::date(edit_));
@@ -315,6 +330,22 @@ QLineEdit* makeClockEdit(QWidget* parent) {
     edit->setValidator(FieldValidator::clock(edit));
     edit->setMaxLength(5);
     edit->setPlaceholderText(QStringLiteral("HH:MM"));
+    edit->setMinimumWidth(widthForHint(edit));
+    return edit;
+}
+
+QLineEdit* makeLatitudeEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(FieldValidator::latitude(edit));
+    edit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
+    edit->setMinimumWidth(widthForHint(edit));
+    return edit;
+}
+
+QLineEdit* makeLongitudeEdit(QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    edit->setValidator(FieldValidator::longitude(edit));
+    edit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
     edit->setMinimumWidth(widthForHint(edit));
     return edit;
 }

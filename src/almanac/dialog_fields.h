@@ -74,6 +74,9 @@ private:
 // "The first day (From)"): "The date \"2025-02-31\" does not exist: February 2025 has 28 days."
 std::variant<Date, FieldProblem> readDate(QLineEdit* edit, const std::string& field);
 std::variant<int, FieldProblem> readClock(QLineEdit* edit, const std::string& field);
+// The latitude or longitude in a field (52.52, 52N31, -33.87), or what is wrong with it.
+std::variant<double, FieldProblem> readLatitude(QLineEdit* edit);
+std::variant<double, FieldProblem> readLongitude(QLineEdit* edit);
 
 // A date typed as YYYY-MM-DD (years 0001 to 9999), with a button that opens a calendar to pick
 // it from (also Alt+Down in the field). Nothing changes what the user types: a date that does
@@ -96,6 +99,10 @@ private:
 };
 // A time typed as HH:MM (00:00 to 23:59).
 QLineEdit* makeClockEdit(QWidget* parent);
+// A latitude and a longitude typed in decimal degrees or as 52N31 and 13E24, each field wide
+// enough for its hint.
+QLineEdit* makeLatitudeEdit(QWidget* parent);
+QLineEdit* makeLongitudeEdit(QWidget* parent);
 
 // The moment a chart is computed for, in UT, from a local date and time and the offset of its
 // zone (whatever gave it): "Computed for 2025-03-20 05:30 UT (local time 06:30, zone +01:00)",

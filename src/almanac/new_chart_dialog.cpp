@@ -1,20 +1,17 @@
 #include "almanac/new_chart_dialog.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "almanac/calendar.h"
 #include "almanac/dialog_fields.h"
 #include "almanac/place_fields.h"
-#include "almanac/zones.h"
 #include "almanac/sky.h"
 #include "dial/midpoint_writer.h"
 #include "ui/guard.h"
@@ -25,17 +22,6 @@ namespace almanac {
 namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
-
-std::string quoted(const QLineEdit* edit) { return "\"" + edit->text().toStdString() + "\""; }
-
-// The zone of this computer, as a starting value: its name where the time zone data knows it.
-QString systemZone() {
-    const QByteArray id = QTimeZone::systemTimeZoneId();
-    if (!id.isEmpty() && isZoneName(id.toStdString())) return QString::fromLatin1(id);
-    const int seconds = QDateTime::currentDateTime().offsetFromUtc();
-    const int minutes = seconds / 60;
-    return text(zoneText(parseZoneField(zoneText(minutes)) ? minutes : 0));
-}
 
 // A file name from the chart's name: the characters no file name may hold become "_".
 std::string fileBase(const std::string& name) {
@@ -51,7 +37,6 @@ std::string fileBase(const std::string& name) {
     return base.empty() ? std::string("chart") : base;
 }
 
-
 }  // namespace
 
 NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKeeper keep)
@@ -62,21 +47,11 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKee
     DateEdit = new DateBox(this);
     TimeEdit = makeClockEdit(this);
     TimeEdit->setToolTip(QStringLiteral("The local time, as the clocks of the zone showed it"));
-    ZoneEdit = new QLineEdit(this);
-    ZoneEdit->setValidator(FieldValidator::zone(ZoneEdit));
-    ZoneEdit->setPlaceholderText(QStringLiteral("+01:00"));
-    ZoneEdit->setToolTip(
-        QStringLiteral("The offset of the local time from UT, from -12:00 to +14:00, such as "
-                       "+01:00 or -05:30"));
-    LatitudeEdit = new QLineEdit(this);
-    LatitudeEdit->setValidator(FieldValidator::latitude(LatitudeEdit));
-    LatitudeEdit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
-    LongitudeEdit = new QLineEdit(this);
-    LongitudeEdit->setValidator(FieldValidator::longitude(LongitudeEdit));
-    LongitudeEdit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
-    // Each field wide enough for its hint, so that none is cut at the dialog's first size.
-    for (QLineEdit* edit : {NameEdit, LatitudeEdit, LongitudeEdit})
-        edit->setMinimumWidth(widthForHint(edit));
+    ZoneEdit = new QLineEdit(this);  // its hint, list and check are the place fields'
+    LatitudeEdit = makeLatitudeEdit(this);
+    LongitudeEdit = makeLongitudeEdit(this);
+    // Wide enough for its hint, so that it is not cut at the dialog's first size.
+    NameEdit->setMinimumWidth(widthForHint(NameEdit));
     NodeBox = makeNodeBox(this);
     UtLabel = new MomentLabel(this);
 
@@ -102,21 +77,8 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKee
     connect(Buttons, &QDialogButtonBox::accepted, this,
             ui::guarded(platform_, [this] { OkClick(); }));
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    // A zone typed short ("+1") is shown as the chart will give it.
-    connect(ZoneEdit, &QLineEdit::editingFinished, this, [this] {
-        if (auto zone = parseZoneField(ZoneEdit->text().toStdString()))
-            ZoneEdit->setText(text(zoneText(*zone)));
-    });
-    for (QLineEdit* edit : {DateEdit->lineEdit(), TimeEdit, ZoneEdit})
-        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
     restoreFields();
-    // A named zone's offset also follows from the longitude (local mean time) and the offset
-    // chosen for a skipped or repeated time.
-    for (QLineEdit* edit : {LatitudeEdit, LongitudeEdit, Place->PlaceEdit})
-        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
-    connect(Place->OffsetChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { updateMoment(); });
-    updateMoment();
+    Place->showMoment(UtLabel, DateEdit, TimeEdit);
 }
 
 NewChartDialog::~NewChartDialog() {
@@ -125,19 +87,9 @@ NewChartDialog::~NewChartDialog() {
     for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->blockSignals(true);
 }
 
-std::optional<int> NewChartDialog::zoneOffset() const {
-    if (ZoneEdit->text().trimmed() == QLatin1String("UT")) return 0;
-    return parseZoneField(ZoneEdit->text().toStdString());
-}
+std::optional<int> NewChartDialog::zoneOffset() const { return Place->zoneOffset(); }
 
-void NewChartDialog::updateMoment() {
-    const auto minute = parseClock(TimeEdit->text().toStdString());
-    // A named zone: the moment as the chart's header will give it.
-    if (auto named = Place->momentText(DateEdit->date(), minute))
-        UtLabel->setText(*named);
-    else
-        UtLabel->showMoment(DateEdit->date(), minute, zoneOffset());
-}
+void NewChartDialog::updateMoment() { Place->updateMoment(); }
 
 void NewChartDialog::restoreFields() {
     QSettings settings;
@@ -148,7 +100,7 @@ void NewChartDialog::restoreFields() {
     DateEdit->setDate(date ? *date : Date{today.year(), today.month(), today.day()});
     const auto time = parseClock(settings.value(QStringLiteral("time")).toString().toStdString());
     TimeEdit->setText(text(clockText(time ? *time : 12 * 60)));
-    ZoneEdit->setText(settings.value(QStringLiteral("zone"), systemZone()).toString());
+    ZoneEdit->setText(settings.value(QStringLiteral("zone"), PlaceFields::systemZone()).toString());
     LatitudeEdit->setText(settings.value(QStringLiteral("latitude")).toString());
     LongitudeEdit->setText(settings.value(QStringLiteral("longitude")).toString());
     const auto node = parseNodeKind(settings.value(QStringLiteral("node")).toString().toStdString());
@@ -182,30 +134,8 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
     auto time = readClock(TimeEdit, "The time");
     if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
     request.minuteOfDay = std::get<int>(time);
-    // A fixed offset, UT, or a time zone's name (its offset follows from the moment and place).
-    const auto zone = zoneOffset();
-    if (!zone && !PlaceFields::namesZone(ZoneEdit->text()))
-        return FieldProblem{"The zone " + quoted(ZoneEdit) +
-                                " is not an offset from UT from -12:00 to +14:00, such as "
-                                "+01:00 or -05:30.",
-                            ZoneEdit};
-    request.zoneMinutes = zone.value_or(0);
-    const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
-    if (!latitude)
-        return FieldProblem{"The latitude " + quoted(LatitudeEdit) +
-                                " is not one above 90 S and below 90 N, such as 52.52, 52N31 "
-                                "or -33.87.",
-                            LatitudeEdit};
-    request.latitude = *latitude;
-    const auto longitude = parseLongitude(LongitudeEdit->text().toStdString());
-    if (!longitude)
-        return FieldProblem{"The longitude " + quoted(LongitudeEdit) +
-                                " is not one from 180 W to 180 E, such as 13.405, 13E24 or "
-                                "-73.99.",
-                            LongitudeEdit};
-    request.longitude = *longitude;
     request.node = nodeOf(NodeBox);
-    if (auto problem = Place->apply(request)) return *problem;
+    if (auto problem = Place->read(request)) return *problem;
     return request;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDateTime>
 #include <QCompleter>
 #include <QEvent>
 #include <QFormLayout>
@@ -11,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QTimeZone>
 
 #include "almanac/zones.h"
 
@@ -75,6 +77,65 @@ PlaceFields::PlaceFields(QWidget* dialog, QLineEdit* zone, QLineEdit* latitude,
 
     OffsetChoice = new QComboBox(dialog);
     OffsetChoice->setVisible(false);
+
+    // A zone typed short ("+1") is shown as the chart will give it.
+    connect(zone_, &QLineEdit::editingFinished, this, [this] {
+        if (auto zone = parseZoneField(zone_->text().toStdString()))
+            zone_->setText(shown(zoneText(*zone)));
+    });
+}
+
+QString PlaceFields::systemZone() {
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && isZoneName(id.toStdString())) return QString::fromLatin1(id);
+    const int minutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    return shown(zoneText(parseZoneField(zoneText(minutes)) ? minutes : 0));
+}
+
+std::optional<int> PlaceFields::zoneOffset() const {
+    if (zone_->text().trimmed() == QLatin1String("UT")) return 0;
+    return parseZoneField(zone_->text().toStdString());
+}
+
+std::optional<FieldProblem> PlaceFields::read(ChartRequest& request) const {
+    // A fixed offset, UT, or a time zone's name (its offset follows from the moment and place).
+    const auto zone = zoneOffset();
+    if (!zone && !namesZone(zone_->text()))
+        return FieldProblem{"The zone \"" + zone_->text().toStdString() +
+                                "\" is not an offset from UT from -12:00 to +14:00, such as "
+                                "+01:00 or -05:30.",
+                            zone_};
+    request.zoneMinutes = zone.value_or(0);
+    auto latitude = readLatitude(latitude_);
+    if (auto* problem = std::get_if<FieldProblem>(&latitude)) return *problem;
+    request.latitude = std::get<double>(latitude);
+    auto longitude = readLongitude(longitude_);
+    if (auto* problem = std::get_if<FieldProblem>(&longitude)) return *problem;
+    request.longitude = std::get<double>(longitude);
+    return apply(request);
+}
+
+void PlaceFields::showMoment(MomentLabel* label, DateBox* date, QLineEdit* time) {
+    momentLabel_ = label;
+    date_ = date;
+    time_ = time;
+    // A named zone's offset also follows from the longitude (local mean time) and the offset
+    // chosen for a skipped or repeated time.
+    for (QLineEdit* edit : {date->lineEdit(), time, zone_, latitude_, longitude_, PlaceEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
+    connect(OffsetChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { updateMoment(); });
+    updateMoment();
+}
+
+void PlaceFields::updateMoment() {
+    if (!momentLabel_) return;
+    const auto minute = parseClock(time_->text().toStdString());
+    // A named zone: the moment as the chart's header will give it.
+    if (auto named = momentText(date_->date(), minute))
+        momentLabel_->setText(*named);
+    else
+        momentLabel_->showMoment(date_->date(), minute, zoneOffset());
 }
 
 void PlaceFields::addPlaceRow(QFormLayout* form, int row) {

@@ -35,6 +35,18 @@ public:
 
     // A zone text that names a time zone rather than an offset ("Europe/Berlin").
     static bool namesZone(const QString& text);
+    // This computer's zone, as a starting value: its name where the time zone data knows it,
+    // else its present offset.
+    static QString systemZone();
+    // The zone's offset from UT in minutes, when the zone field holds one (or UT).
+    std::optional<int> zoneOffset() const;
+    // The zone, latitude and longitude of the fields into the request, whose local date and
+    // time are set, then apply(); else the first field that is wrong.
+    std::optional<FieldProblem> read(ChartRequest& request) const;
+    // Keeps the label showing the moment the fields ask for, as the user changes the date, the
+    // time, the place, the zone or the offset chosen.
+    void showMoment(MomentLabel* label, DateBox* date, QLineEdit* time);
+    void updateMoment();
     // The named zone's offset at the request's moment and longitude, and the place's name; a
     // skipped or repeated local time takes the offset chosen, or is the problem returned.
     std::optional<FieldProblem> apply(ChartRequest& request) const;
@@ -63,6 +75,9 @@ private:
     void offerOffsets();
 
     const Atlas& atlas_;
+    MomentLabel* momentLabel_ = nullptr;
+    DateBox* date_ = nullptr;
+    QLineEdit* time_ = nullptr;
     QLineEdit* zone_;
     QLineEdit* latitude_;
     QLineEdit* longitude_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "almanac/place_fields.h"
 #include "almanac/sky.h"
 #include "ui/guard.h"
 
@@ -21,8 +22,6 @@ namespace almanac {
 namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
-
-std::string quoted(const QLineEdit* edit) { return "\"" + edit->text().toStdString() + "\""; }
 
 QString degreesText(double value) {
     char buffer[32];
@@ -53,11 +52,18 @@ std::optional<Place> rememberedTransitPlace() {
     return Place{latitude, longitude};
 }
 
-void rememberTransitPlace(const Place& place) {
+void rememberTransitPlace(const Place& place, const std::string& name) {
     QSettings settings;
     settings.beginGroup(QLatin1String(TransitsDialog::kSettingsGroup));
     settings.setValue(QStringLiteral("latitude"), place.latitude);
     settings.setValue(QStringLiteral("longitude"), place.longitude);
+    settings.setValue(QStringLiteral("place"), text(name));
+}
+
+std::string rememberedTransitPlaceName() {
+    QSettings settings;
+    settings.beginGroup(QLatin1String(TransitsDialog::kSettingsGroup));
+    return settings.value(QStringLiteral("place")).toString().toStdString();
 }
 
 TransitRequest transitsNow(const Place& place) {
@@ -109,12 +115,8 @@ StartChartDialog::StartChartDialog(ui::Platform& platform, const std::string& da
     : QDialog(parent), platform_(platform), dataDir_(dataDir) {
     setWindowTitle(QStringLiteral("Today's Transit Chart at Start"));
     EnabledBox = new QCheckBox(QStringLiteral("&Compute today's transit chart at start"), this);
-    LatitudeEdit = new QLineEdit(this);
-    LatitudeEdit->setValidator(FieldValidator::latitude(LatitudeEdit));
-    LatitudeEdit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
-    LongitudeEdit = new QLineEdit(this);
-    LongitudeEdit->setValidator(FieldValidator::longitude(LongitudeEdit));
-    LongitudeEdit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
+    LatitudeEdit = makeLatitudeEdit(this);
+    LongitudeEdit = makeLongitudeEdit(this);
     FileEdit = new QLineEdit(this);
     BrowseButton = new QPushButton(QStringLiteral("&Browse..."), this);
     auto* file = new QHBoxLayout;
@@ -170,36 +172,31 @@ void StartChartDialog::OkClick() {
     StartChartSetting setting;
     setting.enabled = EnabledBox->isChecked();
     setting.file = ui::fromShown(FileEdit->text().trimmed());
-    const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
-    const auto longitude = parseLongitude(LongitudeEdit->text().toStdString());
+    const auto latitude = readLatitude(LatitudeEdit);
+    const auto longitude = readLongitude(LongitudeEdit);
     if (setting.enabled) {
-        if (!latitude) {
-            showProblem(platform_, {"The latitude " + quoted(LatitudeEdit) +
-                                        " is not one above 90 S and below 90 N, such as 52.52, "
-                                        "52N31 or -33.87.",
-                                    LatitudeEdit});
-            return;
-        }
-        if (!longitude) {
-            showProblem(platform_, {"The longitude " + quoted(LongitudeEdit) +
-                                        " is not one from 180 W to 180 E, such as 13.405, 13E24 "
-                                        "or -73.99.",
-                                    LongitudeEdit});
-            return;
-        }
+        for (const auto* read : {&latitude, &longitude})
+            if (const auto* problem = std::get_if<FieldProblem>(read)) {
+                showProblem(platform_, *problem);
+                return;
+            }
         if (setting.file.empty()) {
             showProblem(platform_, {"Please name the file for today's transit chart.", FileEdit});
             return;
         }
     }
-    setting.place = {latitude.value_or(0), longitude.value_or(0)};
+    const double* lat = std::get_if<double>(&latitude);
+    const double* lon = std::get_if<double>(&longitude);
+    setting.place = {lat ? *lat : 0, lon ? *lon : 0};
     saveStartChartSetting(setting);
     accept();
 }
 
 TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> natalPlace,
                                QWidget* parent)
-    : QDialog(parent), platform_(platform), node_(natalPlace ? natalPlace->node : NodeKind::Mean) {
+    : QDialog(parent),
+      platform_(platform),
+      node_(natalPlace ? natalPlace->node : NodeKind::Mean) {
     setWindowTitle(QStringLiteral("Transits for"));
     DateEdit = new DateBox(this);
     TimeEdit = makeClockEdit(this);
@@ -207,28 +204,26 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
     UtLabel = new MomentLabel(this);
     NowButton = new QPushButton(QStringLiteral("&Now"), this);
     NowButton->setToolTip(QStringLiteral("The present moment, in this computer's zone"));
-    ZoneEdit = new QLineEdit(this);
-    ZoneEdit->setValidator(FieldValidator::zone(ZoneEdit));
-    ZoneEdit->setToolTip(QStringLiteral("The offset of the local time from UT, such as +01:00"));
-    LatitudeEdit = new QLineEdit(this);
-    LatitudeEdit->setValidator(FieldValidator::latitude(LatitudeEdit));
-    LatitudeEdit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
-    LongitudeEdit = new QLineEdit(this);
-    LongitudeEdit->setValidator(FieldValidator::longitude(LongitudeEdit));
-    LongitudeEdit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
+    ZoneEdit = new QLineEdit(this);  // its hint, list and check are the place fields'
+    LatitudeEdit = makeLatitudeEdit(this);
+    LongitudeEdit = makeLongitudeEdit(this);
 
     auto* moment = new QHBoxLayout;
     moment->addWidget(DateEdit, 1);
     moment->addWidget(TimeEdit);
     moment->addWidget(NowButton);
     auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     auto* momentLabel = new QLabel(QStringLiteral("&Moment:"), this);
     momentLabel->setBuddy(DateEdit->lineEdit());
     form->addRow(momentLabel, moment);
-    form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
-    form->addRow(QString(), UtLabel);
+    form->addRow(QStringLiteral("&Zone:"), ZoneEdit);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
+    PlaceAndZone = new PlaceFields(this, ZoneEdit, LatitudeEdit, LongitudeEdit);
+    PlaceAndZone->addPlaceRow(form, 1);
+    PlaceAndZone->addOffsetRow(form);
+    QWidget::setTabOrder(NowButton, PlaceAndZone->PlaceEdit);
     auto* note = new QLabel(
         QStringLiteral("The chart is written beside the natal chart and becomes the dial's "
                        "transit chart."),
@@ -237,14 +232,19 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(UtLabel);
     layout->addWidget(note);
     layout->addWidget(Buttons);
 
     NowClick();
-    const std::optional<Place> place = rememberedTransitPlace() ? rememberedTransitPlace() : natalPlace;
-    if (place) {
-        LatitudeEdit->setText(degreesText(place->latitude));
-        LongitudeEdit->setText(degreesText(place->longitude));
+    // The place used last time, else the natal chart's.
+    if (const std::optional<almanac::Place> remembered = rememberedTransitPlace()) {
+        LatitudeEdit->setText(degreesText(remembered->latitude));
+        LongitudeEdit->setText(degreesText(remembered->longitude));
+        PlaceAndZone->PlaceEdit->setText(text(rememberedTransitPlaceName()));
+    } else if (natalPlace) {
+        LatitudeEdit->setText(degreesText(natalPlace->latitude));
+        LongitudeEdit->setText(degreesText(natalPlace->longitude));
     }
 
     connect(Buttons, &QDialogButtonBox::accepted, this,
@@ -257,67 +257,41 @@ TransitsDialog::TransitsDialog(ui::Platform& platform, std::optional<Place> nata
     connect(DateEdit->lineEdit(), &QLineEdit::textEdited, this, [this] { followSystemZone(); });
     connect(TimeEdit, &QLineEdit::textEdited, this, [this] { followSystemZone(); });
     connect(ZoneEdit, &QLineEdit::textEdited, this, [this] { zoneTyped_ = true; });
-    for (QLineEdit* edit : {DateEdit->lineEdit(), TimeEdit, ZoneEdit})
-        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
-    updateMoment();
-    connect(ZoneEdit, &QLineEdit::editingFinished, this, [this] {
-        if (auto zone = parseZoneField(ZoneEdit->text().toStdString()))
-            ZoneEdit->setText(text(zoneText(*zone)));
-    });
+    PlaceAndZone->showMoment(UtLabel, DateEdit, TimeEdit);
 }
 
-TransitsDialog::~TransitsDialog() = default;
+TransitsDialog::~TransitsDialog() {
+    // A field that loses the focus while the dialog is taken down must not run its handlers on
+    // a dialog that is no longer whole.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->blockSignals(true);
+}
 
 void TransitsDialog::NowClick() {
     const TransitRequest now = transitsNow({});
     DateEdit->setDate(now.date);
     TimeEdit->setText(text(clockText(now.minuteOfDay)));
-    ZoneEdit->setText(text(zoneText(now.zoneMinutes)));
-}
-
-void TransitsDialog::updateMoment() {
-    UtLabel->showMoment(DateEdit->date(), parseClock(TimeEdit->text().toStdString()),
-                        parseZoneField(ZoneEdit->text().toStdString()));
+    ZoneEdit->setText(PlaceFields::systemZone());
 }
 
 void TransitsDialog::followSystemZone() {
-    if (zoneTyped_) return;
+    // A time zone by name gives the offset of any moment; an offset is this computer's now.
+    if (zoneTyped_ || PlaceFields::namesZone(ZoneEdit->text())) return;
     const auto date = DateEdit->date();
     const auto time = parseClock(TimeEdit->text().toStdString());
     if (date && time) ZoneEdit->setText(text(zoneText(systemZoneMinutes(*date, *time))));
 }
 
 std::variant<TransitRequest, FieldProblem> TransitsDialog::request() const {
-    TransitRequest request;
+    ChartRequest moment;
     auto date = readDate(DateEdit->lineEdit(), "The date");
     if (auto* problem = std::get_if<FieldProblem>(&date)) return *problem;
-    request.date = std::get<Date>(date);
+    moment.date = std::get<Date>(date);
     auto time = readClock(TimeEdit, "The time");
     if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
-    request.minuteOfDay = std::get<int>(time);
-    const auto zone = parseZoneField(ZoneEdit->text().toStdString());
-    if (!zone)
-        return FieldProblem{"The zone " + quoted(ZoneEdit) +
-                                " is not an offset from UT from -12:00 to +14:00, such as "
-                                "+01:00 or -05:30.",
-                            ZoneEdit};
-    request.zoneMinutes = *zone;
-    request.node = node_;
-    const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
-    if (!latitude)
-        return FieldProblem{"The latitude " + quoted(LatitudeEdit) +
-                                " is not one above 90 S and below 90 N, such as 52.52, 52N31 "
-                                "or -33.87.",
-                            LatitudeEdit};
-    request.latitude = *latitude;
-    const auto longitude = parseLongitude(LongitudeEdit->text().toStdString());
-    if (!longitude)
-        return FieldProblem{"The longitude " + quoted(LongitudeEdit) +
-                                " is not one from 180 W to 180 E, such as 13.405, 13E24 or "
-                                "-73.99.",
-                            LongitudeEdit};
-    request.longitude = *longitude;
-    return request;
+    moment.minuteOfDay = std::get<int>(time);
+    if (auto problem = PlaceAndZone->read(moment)) return *problem;
+    moment.node = node_;
+    return transitRequest(moment);
 }
 
 void TransitsDialog::OkClick() {
@@ -333,7 +307,7 @@ void TransitsDialog::OkClick() {
         platform_.message(std::string(kOutsideEphemeris) + " (" + e.what() + ")");
         return;
     }
-    rememberTransitPlace({r.latitude, r.longitude});
+    rememberTransitPlace({r.latitude, r.longitude}, r.placeName);
     accept();
 }
 

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace almanac {
 
+class PlaceFields;
+
 // A computed transit chart and the moment it is of.
 struct ComputedTransits {
     TransitRequest request;
@@ -29,7 +31,9 @@ struct ComputedTransits {
 int systemZoneMinutes(const Date& date, int minuteOfDay);
 // The place "Transits for" used last, or none.
 std::optional<Place> rememberedTransitPlace();
-void rememberTransitPlace(const Place& place);
+// The name of that place ("Hamburg, Germany"), or "" where it was given by its coordinates.
+std::string rememberedTransitPlaceName();
+void rememberTransitPlace(const Place& place, const std::string& name = {});
 // The present moment, in this computer's zone, at a place.
 TransitRequest transitsNow(const Place& place);
 // "Transits for now": the present moment at the place used last, else the natal chart's; none
@@ -97,8 +101,10 @@ public:
     MomentLabel* UtLabel = nullptr;  // the moment in UT
     QDialogButtonBox* Buttons = nullptr;
 
+    // The place with the atlas, the zone's offset at the moment, and the moment shown.
+    PlaceFields* PlaceAndZone = nullptr;
+
 private:
-    void updateMoment();
     // The zone follows this computer's zone for the moment typed until the user types one.
     void followSystemZone();
 

@@ -1,20 +1,17 @@
 #include "batch/almanac_commands.h"
 
-#include <cctype>
-#include <cmath>
-#include <charconv>
 #include <optional>
 #include <string_view>
 #include <ostream>
 #include <string>
 
-#include "almanac/atlas.h"
 #include "almanac/calendar.h"
 #include "almanac/chart_writer.h"
 #include "almanac/daily_file.h"
 #include "almanac/events.h"
 #include "almanac/sky.h"
 #include "batch/batch_options.h"
+#include "batch/place_options.h"
 #include "zodiac/zodiac.h"
 
 namespace batch {
@@ -33,21 +30,6 @@ int clock(const Options& options, const std::string& option, const char* byDefau
     throw UsageError{option + ": not a time HH:MM from 00:00 to 23:59: " + text};
 }
 
-// A fixed offset ("+01:00", "UT"); none for anything else. A name the time zone data does not
-// know either is a usage error.
-std::optional<int> fixedZone(const std::string& text) {
-    if (text == "UT") return 0;
-    if (auto z = almanac::parseZone(text)) return *z;
-    if (almanac::isZoneName(text)) return std::nullopt;
-    const bool offsetLike = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
-                                              text[0] == '+' || text[0] == '-');
-    if (offsetLike)
-        throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
-                         text};
-    throw UsageError{"--zone: not a time zone such as Europe/Berlin, nor an offset from UT "
-                     "+HH:MM or -HH:MM, nor UT: " + text};
-}
-
 // The zone of a file over a range of days: an offset, UT, or a time zone whose offset follows
 // each day's or event's moment.
 struct RangeZone {
@@ -59,42 +41,6 @@ RangeZone rangeZone(const Options& options) {
     const std::string& text = options.values.at("--zone");
     if (auto fixed = fixedZone(text)) return {*fixed, {}};
     return {0, text};
-}
-
-// A signed decimal as the README gives places (52.52, -0.1276): a sign, digits with at most
-// one point, nothing else (no exponent, no blanks, no "inf").
-std::optional<double> decimalDegrees(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
-    bool point = false, digit = false;
-    for (char c : digits) {
-        if (c == '.' && !point) point = true;
-        else if (c >= '0' && c <= '9') digit = true;
-        else return std::nullopt;
-    }
-    if (!digit) return std::nullopt;
-    // from_chars takes no "+" and reads in no locale.
-    double value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return text.front() == '-' ? -value : value;
-}
-
-double degrees(const Options& options, const std::string& option, double limit,
-               const char* what) {
-    const std::string& text = options.required(option);
-    const auto value = decimalDegrees(text);
-    if (!value || *value < -limit || *value > limit || (limit == 90 && std::abs(*value) == 90))
-        throw UsageError{option + ": not a " + what + ": " + text};
-    return *value;
-}
-
-// --node mean (the default) or --node true.
-almanac::NodeKind node(const Options& options) {
-    if (!options.has("--node")) return almanac::NodeKind::Mean;
-    const std::string& text = options.values.at("--node");
-    if (auto kind = almanac::parseNodeKind(text)) return *kind;
-    throw UsageError{"--node: not mean or true: " + text};
 }
 
 struct Range {
@@ -177,7 +123,7 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
                              "Saturn, Uranus, Neptune, Pluto, Node: " + list};
         bodies = *parsed;
     }
-    bodies = almanac::withNode(bodies, node(options));
+    bodies = almanac::withNode(bodies, readNode(options));
     return printComputed(out, err,
                          [&](const auto& emit) { almanac::writeAspects(request, bodies, emit); });
 }
@@ -188,19 +134,6 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"--name", "--date", "--time", "--zone", "--lat", "--lon", "--node", "--place", "--pick"},
         {});
     almanac::ChartRequest request;
-    // The atlas's best match gives coordinates and a zone; --lat, --lon and --zone win over it.
-    std::optional<almanac::Town> place;
-    if (options.has("--place")) {
-        const std::string& text = options.values.at("--place");
-        const auto found = almanac::townAtlas().search(text, 1);
-        if (found.empty()) throw UsageError{"--place: no town of the atlas matches " + text};
-        place = found.front();
-        err << "zeva-batch: note: --place " << text << " is " << place->name << ", "
-            << (place->region.empty() ? "" : place->region + ", ") << place->country << ", "
-            << almanac::placeText(place->latitude, place->longitude) << ", " << place->zone
-            << '\n';
-        request.placeName = almanac::placeLabel(*place);
-    }
     request.name = options.required("--name");
     // The name is the chart's first line, by which the user knows it: a name is required.
     if (request.name.find_first_not_of(" \t") == std::string::npos)
@@ -211,34 +144,8 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     request.date = date(options, "--date");
     options.required("--time");
     request.minuteOfDay = clock(options, "--time", "");
-    request.latitude = place && !options.has("--lat")
-                           ? place->latitude
-                           : degrees(options, "--lat", 90,
-                                     "latitude in decimal degrees above -90 and below 90 (north "
-                                     "positive)");
-    request.longitude = place && !options.has("--lon")
-                            ? place->longitude
-                            : degrees(options, "--lon", 180,
-                                      "longitude in decimal degrees from -180 to 180 (east "
-                                      "positive)");
-    const std::string zoneText =
-        place && !options.has("--zone") ? place->zone : options.required("--zone");
-    if (auto fixed = fixedZone(zoneText)) {
-        request.zoneMinutes = *fixed;
-    } else {
-        std::optional<int> pick;
-        if (options.has("--pick")) {
-            const std::string& which = options.values.at("--pick");
-            if (which != "earlier" && which != "later")
-                throw UsageError{"--pick: earlier or later, not " + which};
-            pick = which == "later" ? 1 : 0;
-        }
-        const almanac::LocalOffsets offsets = almanac::applyZone(request, zoneText, pick);
-        if (!request.offsetSeconds)
-            throw UsageError{almanac::doubtText(request, offsets) +
-                             " Give --pick earlier or --pick later for the offset meant."};
-    }
-    request.node = node(options);
+    readPlaceAndZone(options, request, err);
+    request.node = readNode(options);
     return printComputed(out, err, [&](const auto& emit) {
         for (std::string_view line : almanac::chartFile(request)) emit(line);
     });

@@ -3,34 +3,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "almanac/atlas.h"
 #include "almanac/calendar.h"
 #include "almanac/computed_charts.h"
 #include "batch/batch.h"
+#include "support/batch_run.h"
 #include "ui/lines.h"
 
 namespace batch {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-    args.insert(args.begin(), "zeva-batch");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    const int status = runBatch(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = testsupport::BatchResult;
+Result run(std::vector<std::string> args) { return testsupport::runBatchCommand(std::move(args)); }
 
 class ComputedCommands : public ::testing::Test {
 protected:
@@ -94,6 +85,67 @@ TEST_F(ComputedCommands, PrintChartsTheDialCommandsTake) {
         EXPECT_EQ(0, r.status) << r.err;
 }
 
+// The place and zone as a chart takes them: a town of the atlas with its zone, a time zone by
+// name whose offset follows the moment, and the offset picked for a skipped or repeated hour.
+TEST_F(ComputedCommands, TransitsTakeThePlaceAndZoneOfAChart) {
+    const auto hamburg = almanac::townAtlas().search("Hamburg", 1);
+    ASSERT_FALSE(hamburg.empty());
+    const std::string hamburgAt = std::to_string(hamburg.front().latitude) + "," +
+                                  std::to_string(hamburg.front().longitude);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> same;  // a run giving the same bodies, by a fixed offset
+        std::string second, third, note;
+    } cases[] = {
+        {{"--at", "2026-12-25T14:23", "--zone", "Europe/Berlin", "--lat", "52.52", "--lon",
+          "13.405"},
+         {"--at", "2026-12-25T14:23", "--zone", "+01:00", "--lat", "52.52", "--lon", "13.405"},
+         "+01:00 CET Europe/Berlin (2026-12-25 13:23 UT)", "52.5200 N, 13.4050 E", ""},
+        {{"--at", "2026-06-01T12:00", "--place", "Hamburg"},
+         {"--at", "2026-06-01T12:00", "--zone", "+02:00", "--place", hamburgAt},
+         "+02:00 CEST Europe/Berlin (2026-06-01 10:00 UT)", "Hamburg",
+         "zeva-batch: note: --place Hamburg is Hamburg, "},
+        // --zone wins over the town's own.
+        {{"--at", "2026-06-01T12:00", "--place", "Hamburg", "--zone", "UT"},
+         {"--at", "2026-06-01T12:00", "--zone", "+00:00", "--place", hamburgAt},
+         "(2026-06-01 12:00 UT)", "Hamburg", "Germany"},
+        {{"--at", "2026-10-25T02:30", "--zone", "Europe/Berlin", "--lat", "52.52", "--lon",
+          "13.405", "--pick", "earlier"},
+         {"--at", "2026-10-25T02:30", "--zone", "+02:00", "--lat", "52.52", "--lon", "13.405"},
+         "(2026-10-25 00:30 UT)", "13.4050 E", ""},
+        {{"--at", "2026-10-25T02:30", "--zone", "Europe/Berlin", "--lat", "52.52", "--lon",
+          "13.405", "--pick", "later"},
+         {"--at", "2026-10-25T02:30", "--zone", "+01:00", "--lat", "52.52", "--lon", "13.405"},
+         "(2026-10-25 01:30 UT)", "13.4050 E", ""},
+        {{"--at", "2026-03-29T02:30", "--zone", "Europe/Berlin", "--lat", "52.52", "--lon",
+          "13.405", "--pick", "later"},
+         {"--at", "2026-03-29T02:30", "--zone", "+02:00", "--lat", "52.52", "--lon", "13.405"},
+         "(2026-03-29 00:30 UT)", "13.4050 E", ""},
+    };
+    auto bodies = [](const std::string& out) {
+        const auto items = ui::Lines::parse(out).items();
+        return std::vector<std::string>(items.begin() + std::min<std::size_t>(3, items.size()),
+                                        items.end());
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args, same = c.same;
+        args.insert(args.begin(), "transits");
+        same.insert(same.begin(), "transits");
+        const Result r = run(args), fixed = run(same);
+        ASSERT_EQ(0, r.status) << c.second << r.err;
+        ASSERT_EQ(0, fixed.status) << c.second << fixed.err;
+        const auto lines = ui::Lines::parse(r.out).items();
+        ASSERT_EQ(14u, lines.size());
+        EXPECT_NE(std::string::npos, lines[1].find(c.second)) << lines[1];
+        EXPECT_NE(std::string::npos, lines[2].find(c.third)) << lines[2];
+        EXPECT_EQ(bodies(fixed.out), bodies(r.out)) << c.second;
+        if (c.note.empty())
+            EXPECT_EQ("", r.err);
+        else
+            EXPECT_NE(std::string::npos, r.err.find(c.note)) << r.err;
+    }
+}
+
 TEST_F(ComputedCommands, BadInputIsRefused) {
     const std::string notChart = file("notes.chf", "a\r\nb\r\nc\r\nSun : somewhere\r\n");
     const struct {
@@ -123,6 +175,15 @@ TEST_F(ComputedCommands, BadInputIsRefused) {
         {{"transits", "--at", "2026-12-25T14:23", "--zone", "+01:00", "--lat", "1", "--lon", "1",
           "--node", "osculating"},
          2, "--node"},
+        {{"transits", "--at", "2026-12-25T14:23", "--place", "Qwxzvbnm"}, 2, "--place"},
+        {{"transits", "--at", "2026-12-25T14:23", "--zone", "Mars/Olympus", "--lat", "1", "--lon",
+          "1"},
+         2, "--zone"},
+        {{"transits", "--at", "2026-03-29T02:30", "--zone", "Europe/Berlin", "--lat", "1",
+          "--lon", "1"},
+         2, "--pick earlier or --pick later"},
+        {{"transits", "--at", "2026-10-25T02:30", "--place", "Hamburg", "--pick", "both"}, 2,
+         "--pick: earlier or later"},
         {{"transits", "--at", "9000-01-01T00:00", "--zone", "+00:00", "--lat", "1", "--lon", "1"},
          2, "ephemeris"},
         {{"progressed", "--natal", natal_, "--date", "2026-12-25", "--method", "tertiary"}, 2,

@@ -7,25 +7,14 @@
 #include <sstream>
 
 #include "batch/batch.h"
+#include "support/batch_run.h"
 #include "library/temp_folder.h"
 
 namespace batch {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-    args.insert(args.begin(), "zeva-batch");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    const int status = runBatch(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = testsupport::BatchResult;
+Result run(std::vector<std::string> args) { return testsupport::runBatchCommand(std::move(args)); }
 
 TEST(LibraryCommands, ImportThenExportGivesTheChartsBack) {
     testsupport::TempFolder temp;
