@@ -334,20 +334,24 @@ QLineEdit* makeClockEdit(QWidget* parent) {
     return edit;
 }
 
-QLineEdit* makeLatitudeEdit(QWidget* parent) {
+namespace {
+
+QLineEdit* degreesEdit(QWidget* parent, FieldValidator* (*validator)(QObject*), const char* hint) {
     auto* edit = new QLineEdit(parent);
-    edit->setValidator(FieldValidator::latitude(edit));
-    edit->setPlaceholderText(QStringLiteral("52.52 or 52N31 (south negative or S)"));
+    edit->setValidator(validator(edit));
+    edit->setPlaceholderText(QString::fromLatin1(hint));
     edit->setMinimumWidth(widthForHint(edit));
     return edit;
 }
 
+}  // namespace
+
+QLineEdit* makeLatitudeEdit(QWidget* parent) {
+    return degreesEdit(parent, &FieldValidator::latitude, "52.52 or 52N31 (south negative or S)");
+}
+
 QLineEdit* makeLongitudeEdit(QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setValidator(FieldValidator::longitude(edit));
-    edit->setPlaceholderText(QStringLiteral("13.405 or 13E24 (west negative or W)"));
-    edit->setMinimumWidth(widthForHint(edit));
-    return edit;
+    return degreesEdit(parent, &FieldValidator::longitude, "13.405 or 13E24 (west negative or W)");
 }
 
 QString utMomentText(const std::optional<Date>& date, const std::optional<int>& minuteOfDay,

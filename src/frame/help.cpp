@@ -61,7 +61,9 @@ on a midpoint file with a chart file of the same name beside it (<tt>mary.mxf</t
 does not, the commands below ask for the natal chart once.</p>
 <ul>
 <li><b>Dial &gt; Transits for...</b> asks for a moment (now, in this computer's zone, to begin
-with) and a place (the one used last time, else the natal chart's) and <b>Dial &gt; Transits for
+with) and a place (the one used last time, else the natal chart's), with the same place and
+zone fields as New chart: a town of the atlas, a time zone by name or an offset, and the choice
+of offset for an hour the clocks skipped or repeated. <b>Dial &gt; Transits for
 now</b> (the <b>Now</b> button) takes the present moment at once. The chart is written beside the
 natal chart as <tt>transits-2026-12-25-1423.chf</tt> and loaded as the transit chart, exactly as
 File &gt; Open loads a chart file; the dial lists again at once.</li>

@@ -3,6 +3,7 @@
 // natal chart, asked for once where it is not known; bad natal charts and dates; the formula
 // window's transits; the note on a stale n.chf and today's chart at start.
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "almanac/chart_writer.h"
 #include "almanac/computed_charts.h"
+#include "almanac/place_fields.h"
 #include "almanac/progressed_dialog.h"
 #include "almanac/transits_dialog.h"
 #include "dial/midpoint_writer.h"
@@ -297,6 +299,49 @@ TEST_F(DialChartsTest, TransitsForThroughTheDialog) {
     });
     frame().TransitsForItem->trigger();
     EXPECT_EQ(path("transits-2026-12-25-1423.chf"), state().trFile);
+}
+
+// The place and zone as New chart takes them: a town of the atlas gives the coordinates and
+// the zone, whose offset follows the moment; an hour the clocks skipped is asked
+// about; the town is remembered by name for the next time.
+TEST_F(DialChartsTest, TransitsForATownOfTheAtlas) {
+    maryDial();
+    onModal<TransitsDialog>([this](TransitsDialog& dialog) {
+        dialog.DateEdit->lineEdit()->setText(QStringLiteral("2026-03-29"));
+        dialog.TimeEdit->setText(QStringLiteral("02:30"));
+        // The shared place fields (their type-ahead is tested with New chart): the town
+        // chosen from the list.
+        QLineEdit* place = dialog.PlaceAndZone->PlaceEdit;
+        const auto found = almanac::townAtlas().search("Hamburg", 1);
+        ASSERT_FALSE(found.empty());
+        dialog.PlaceAndZone->choosePlace(found.front());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(QStringLiteral("Hamburg, Germany"), place->text());
+        EXPECT_EQ(QStringLiteral("53.5507"), dialog.LatitudeEdit->text());
+        EXPECT_EQ(QStringLiteral("Europe/Berlin"), dialog.ZoneEdit->text());
+        // 02:30 did not exist that night: asked, not guessed.
+        EXPECT_FALSE(dialog.PlaceAndZone->OffsetChoice->isHidden());
+        dialog.OkClick();
+        ASSERT_EQ(1u, platform_.messages.size());
+        EXPECT_NE(std::string::npos, platform_.messages[0].find("choose which offset"))
+            << platform_.messages[0];
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.PlaceAndZone->OffsetChoice->setCurrentIndex(2);  // after the change
+        EXPECT_TRUE(dialog.UtLabel->text().contains(QStringLiteral("(2026-03-29 00:30 UT)")))
+            << dialog.UtLabel->text().toStdString();
+        dialog.OkClick();
+    });
+    frame().TransitsForItem->trigger();
+    EXPECT_EQ(path("transits-2026-03-29-0230.chf"), state().trFile);
+    ASSERT_EQ(14u, state().TChart.size());
+    EXPECT_NE(std::string::npos, state().TChart[1].find("(2026-03-29 00:30 UT)")) << state().TChart[1];
+    EXPECT_NE(std::string::npos, state().TChart[2].find("Hamburg, Germany")) << state().TChart[2];
+    onModal<TransitsDialog>([](TransitsDialog& dialog) {
+        EXPECT_EQ(QStringLiteral("Hamburg, Germany"), dialog.PlaceAndZone->PlaceEdit->text());
+        EXPECT_EQ(QStringLiteral("9.9930"), dialog.LongitudeEdit->text());
+        dialog.reject();
+    });
+    frame().TransitsForItem->trigger();
 }
 
 // The formula window's transit chart, computed for its natal chart.
