@@ -86,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.push_back(std::move(arg));
     }
     if (span(args) > kLongestSpan) return -1;
+    // import and export write into the chart library of a data folder; the exchange format
+    // they read and write has a target of its own (aaf).
+    if (args.size() > 1 && (args[1] == "import" || args[1] == "export")) return -1;
 
     const Run first = run(args);
     FUZZ_CHECK(first.status == 0 || first.status == 1 || first.status == 2);

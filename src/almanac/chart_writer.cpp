@@ -44,18 +44,74 @@ std::string placeText(double latitude, double longitude) {
     return text;
 }
 
+LocalOffsets applyZone(ChartRequest& request, std::string_view zone, std::optional<int> pick) {
+    const LocalOffsets offsets =
+        zoneOffsets(zone, request.date, request.minuteOfDay * 60, request.longitude);
+    request.zoneName = std::string(zone);
+    request.offsetSeconds.reset();
+    const ZoneOffset* chosen = &offsets.first;
+    if (offsets.kind != LocalOffsets::Kind::unique) {
+        if (!pick) return offsets;
+        if (*pick == 1) chosen = &offsets.second;
+    }
+    request.offsetSeconds = chosen->seconds;
+    request.zoneAbbreviation = chosen->abbreviation;
+    request.placeMeanTime = chosen->placeMeanTime;
+    return offsets;
+}
+
+std::string doubtText(const ChartRequest& request, const LocalOffsets& offsets) {
+    if (offsets.kind == LocalOffsets::Kind::unique) return {};
+    auto offset = [](const ZoneOffset& o) { return offsetText(o.seconds) + " " + o.abbreviation; };
+    const std::string when = clockText(request.minuteOfDay) + " on " + longDate(request.date);
+    if (offsets.kind == LocalOffsets::Kind::skipped)
+        return "The local time " + when + " did not exist in " + request.zoneName +
+               ": the clocks were put forward from " + offset(offsets.first) + " to " +
+               offset(offsets.second) + ".";
+    return "The local time " + when + " happened twice in " + request.zoneName +
+           ": first at " + offset(offsets.first) + ", then again at " + offset(offsets.second) +
+           " after the clocks were put back.";
+}
+
+double requestJulianDay(const ChartRequest& request) {
+    if (request.utJulianDay) return *request.utJulianDay;
+    if (request.offsetSeconds)
+        return julianDay(request.date, request.minuteOfDay - *request.offsetSeconds / 60.0, 0);
+    return julianDay(request.date, request.minuteOfDay, request.zoneMinutes);
+}
+
+std::string momentLine(const ChartRequest& request) {
+    const LocalMinute ut = localMinute(requestJulianDay(request), 0);
+    std::string zone;
+    if (request.offsetSeconds) {
+        zone = offsetText(*request.offsetSeconds);
+        if (request.placeMeanTime)
+            zone += " local mean time of the place";
+        else if (!request.zoneAbbreviation.empty())
+            zone += " " + request.zoneAbbreviation;
+        if (!request.zoneName.empty()) zone += " " + request.zoneName;
+    } else {
+        zone = zoneText(request.zoneMinutes);
+    }
+    return longDate(request.date) + ", " + clockText(request.minuteOfDay) + " at " + zone + " (" +
+           isoDate(dateOfDay(ut.day)) + " " + clockText(ut.minuteOfDay) + " UT)";
+}
+
+std::string placeLine(const ChartRequest& request) {
+    std::string line = "Place ";
+    if (!request.placeName.empty()) line += request.placeName + ", ";
+    return line + placeText(request.latitude, request.longitude) + "; " +
+           nodeKindName(request.node) + " Node";
+}
+
 ui::Lines chartFile(const ChartRequest& request) {
-    const double jd = julianDay(request.date, request.minuteOfDay, request.zoneMinutes);
+    const double jd = requestJulianDay(request);
     const Angles a = angles(jd, request.latitude, request.longitude);
-    const LocalMinute ut = localMinute(jd, 0);
 
     ui::Lines lines;
     lines.add(request.name);
-    lines.add(longDate(request.date) + ", " + clockText(request.minuteOfDay) + " at " +
-              zoneText(request.zoneMinutes) + " (" + isoDate(dateOfDay(ut.day)) + " " +
-              clockText(ut.minuteOfDay) + " UT)");
-    lines.add("Place " + placeText(request.latitude, request.longitude) + "; " +
-              nodeKindName(request.node) + " Node");
+    lines.add(momentLine(request));
+    lines.add(placeLine(request));
     for (int p = 1; p <= 11; ++p) {
         const Body body = p == number(Body::Node) ? nodeBody(request.node) : static_cast<Body>(p);
         const double lon = longitude(body, jd);

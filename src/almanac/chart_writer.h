@@ -3,10 +3,13 @@
 // of the Sun's line ("Asc : 21Pis16") and the Midheaven on the Pluto line ("Mid : 12Sag48").
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "almanac/calendar.h"
 #include "almanac/sky.h"
+#include "almanac/zones.h"
 #include "ui/lines.h"
 
 namespace almanac {
@@ -18,8 +21,33 @@ struct ChartRequest {
     int zoneMinutes = 0;   // east of UT
     double latitude = 0;   // north positive, -90 < latitude < 90
     double longitude = 0;  // east positive, -180 to 180
+    // A named zone's offset at the moment, in seconds east of UT; it stands for zoneMinutes.
+    std::optional<int> offsetSeconds;
+    std::string zoneName;          // "Europe/Berlin"; empty for a fixed offset
+    std::string zoneAbbreviation;  // "CET"
+    bool placeMeanTime = false;    // the offset is the place's local mean time
+    std::string placeName;         // "Hamburg, Germany"; empty when only coordinates are known
+    // The moment in UT, where it is known to the second (an imported chart's Julian day): it
+    // wins over the local time and offset.
+    std::optional<double> utJulianDay;
     NodeKind node = NodeKind::Mean;
 };
+
+// Gives the request the offset of the named zone at its local date, time and longitude. A local
+// time the clocks skipped or repeated takes the offset pick names (0 the first, 1 the second of
+// LocalOffsets); without a pick the request keeps no offset. Raises ZoneError for an unknown
+// zone. Returns the offsets found.
+LocalOffsets applyZone(ChartRequest& request, std::string_view zone, std::optional<int> pick);
+// What to tell the user of a skipped or repeated local time of the request ("" for one offset).
+std::string doubtText(const ChartRequest& request, const LocalOffsets& offsets);
+
+// The Julian day (UT) of the request's moment.
+double requestJulianDay(const ChartRequest& request);
+// The chart's second and third lines: the moment with its offset, zone and UT moment
+// ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)"), and the place
+// ("Place Hamburg, Germany, 53.5507 N, 9.9930 E").
+std::string momentLine(const ChartRequest& request);
+std::string placeLine(const ChartRequest& request);
 
 // "52.5200 N, 13.4050 E": the place as the chart's third line gives it.
 std::string placeText(double latitude, double longitude);

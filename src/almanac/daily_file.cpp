@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "almanac/sky.h"
+#include "almanac/zones.h"
 #include "zodiac/zodiac.h"
 
 namespace almanac {
@@ -115,7 +116,12 @@ void writeDailyPositions(const DailyRequest& request,
     const long long first = dayNumber(request.from);
     const long long last = dayNumber(request.to);
     auto moment = [&](long long day) {
-        return julianDay(dateOfDay(day), request.minuteOfDay, request.zoneMinutes);
+        const Date date = dateOfDay(day);
+        if (!request.zoneName.empty())
+            return julianDay(date, request.minuteOfDay -
+                                       offsetAtLocal(request.zoneName, date, request.minuteOfDay) / 60.0,
+                             0);
+        return julianDay(date, request.minuteOfDay, request.zoneMinutes);
     };
     // The ephemeris covers one unbroken span: if it has both ends it has every day between.
     for (long long day : {first, last})

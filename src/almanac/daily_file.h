@@ -31,6 +31,7 @@ struct DailyRequest {
     Date to;               // not before from
     int minuteOfDay = 0;   // the local time of every line
     int zoneMinutes = 0;   // east of UT
+    std::string zoneName = {};  // a time zone whose offset on each day stands for zoneMinutes
 };
 
 // The dates of the lines give the year with two digits, so that a file of more than a hundred

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "almanac/zones.h"
 #include "zodiac/zodiac.h"
 
 namespace almanac {
@@ -569,16 +570,24 @@ std::string bracketed(int sign, Direction direction) {
 std::function<void(const Event&)> inRange(const EventRequest& request,
                                           const std::function<void(std::string_view)>& emit) {
     const long long first = dayNumber(request.from), last = dayNumber(request.to);
-    return [first, last, zone = request.zoneMinutes, &emit](const Event& e) {
-        const long long day = localMinute(e.jdUt, zone).day;
-        if (day >= first && day <= last) emit(eventLine(e, zone));
+    // A named zone: each event at its own offset.
+    return [first, last, zone = request.zoneMinutes, name = request.zoneName,
+            &emit](const Event& e) {
+        const int minutes =
+            name.empty() ? zone : static_cast<int>(std::lround(offsetAtUt(name, e.jdUt) / 60.0));
+        const long long day = localMinute(e.jdUt, minutes).day;
+        if (day >= first && day <= last) emit(eventLine(e, minutes));
     };
 }
 
-double rangeStart(const EventRequest& r) { return julianDay(r.from, 0, r.zoneMinutes); }
-double rangeEnd(const EventRequest& r) {
-    return julianDay(dateOfDay(dayNumber(r.to) + 1), 0, r.zoneMinutes);
+// Local midnight of a day in the request's zone.
+double midnight(const EventRequest& r, const Date& day) {
+    if (r.zoneName.empty()) return julianDay(day, 0, r.zoneMinutes);
+    return julianDay(day, -offsetAtLocal(r.zoneName, day, 0) / 60.0, 0);
 }
+
+double rangeStart(const EventRequest& r) { return midnight(r, r.from); }
+double rangeEnd(const EventRequest& r) { return midnight(r, dateOfDay(dayNumber(r.to) + 1)); }
 
 }  // namespace
 

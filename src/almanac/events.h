@@ -61,6 +61,7 @@ struct EventRequest {
     Date from;
     Date to;              // not before from
     int zoneMinutes = 0;  // east of UT
+    std::string zoneName = {};  // a time zone whose offset at each event stands for zoneMinutes
 };
 // The files: the lines of the events whose local date (to the minute) lies from from to to,
 // each handed to emit as soon as every line before it is final (the search goes on in time

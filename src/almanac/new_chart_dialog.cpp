@@ -8,10 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include "almanac/calendar.h"
 #include "almanac/dialog_fields.h"
+#include "almanac/place_fields.h"
+#include "almanac/zones.h"
 #include "almanac/sky.h"
 #include "dial/midpoint_writer.h"
 #include "ui/guard.h"
@@ -25,8 +28,10 @@ QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
 std::string quoted(const QLineEdit* edit) { return "\"" + edit->text().toStdString() + "\""; }
 
-// The zone of this computer now, as a starting value.
+// The zone of this computer, as a starting value: its name where the time zone data knows it.
 QString systemZone() {
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    if (!id.isEmpty() && isZoneName(id.toStdString())) return QString::fromLatin1(id);
     const int seconds = QDateTime::currentDateTime().offsetFromUtc();
     const int minutes = seconds / 60;
     return text(zoneText(parseZoneField(zoneText(minutes)) ? minutes : 0));
@@ -49,8 +54,8 @@ std::string fileBase(const std::string& name) {
 
 }  // namespace
 
-NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
-    : QDialog(parent), platform_(platform) {
+NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKeeper keep)
+    : QDialog(parent), platform_(platform), keep_(std::move(keep)) {
     setWindowTitle(QStringLiteral("New Chart"));
     NameEdit = new QLineEdit(this);
     NameEdit->setPlaceholderText(QStringLiteral("the person, event or moment"));
@@ -81,10 +86,13 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
     form->addRow(QStringLiteral("&Name:"), NameEdit);
     form->addRow(QStringLiteral("&Date:"), DateEdit);
     form->addRow(QStringLiteral("&Time:"), TimeEdit);
-    form->addRow(QStringLiteral("&Zone (from UT):"), ZoneEdit);
+    form->addRow(QStringLiteral("&Zone:"), ZoneEdit);
     form->addRow(QStringLiteral("&Latitude:"), LatitudeEdit);
     form->addRow(QStringLiteral("L&ongitude:"), LongitudeEdit);
     form->addRow(QStringLiteral("Lunar nod&e:"), NodeBox);
+    Place = new PlaceFields(this, ZoneEdit, LatitudeEdit, LongitudeEdit);
+    Place->addPlaceRow(form, 3);
+    Place->addOffsetRow(form);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -102,18 +110,33 @@ NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent)
     for (QLineEdit* edit : {DateEdit->lineEdit(), TimeEdit, ZoneEdit})
         connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
     restoreFields();
+    // A named zone's offset also follows from the longitude (local mean time) and the offset
+    // chosen for a skipped or repeated time.
+    for (QLineEdit* edit : {LatitudeEdit, LongitudeEdit, Place->PlaceEdit})
+        connect(edit, &QLineEdit::textChanged, this, [this] { updateMoment(); });
+    connect(Place->OffsetChoice, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { updateMoment(); });
     updateMoment();
 }
 
-NewChartDialog::~NewChartDialog() = default;
+NewChartDialog::~NewChartDialog() {
+    // A field that loses the focus while the dialog is taken down must not run its handlers on
+    // a dialog that is no longer whole.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->blockSignals(true);
+}
 
 std::optional<int> NewChartDialog::zoneOffset() const {
+    if (ZoneEdit->text().trimmed() == QLatin1String("UT")) return 0;
     return parseZoneField(ZoneEdit->text().toStdString());
 }
 
 void NewChartDialog::updateMoment() {
-    UtLabel->showMoment(DateEdit->date(), parseClock(TimeEdit->text().toStdString()),
-                        zoneOffset());
+    const auto minute = parseClock(TimeEdit->text().toStdString());
+    // A named zone: the moment as the chart's header will give it.
+    if (auto named = Place->momentText(DateEdit->date(), minute))
+        UtLabel->setText(*named);
+    else
+        UtLabel->showMoment(DateEdit->date(), minute, zoneOffset());
 }
 
 void NewChartDialog::restoreFields() {
@@ -130,6 +153,7 @@ void NewChartDialog::restoreFields() {
     LongitudeEdit->setText(settings.value(QStringLiteral("longitude")).toString());
     const auto node = parseNodeKind(settings.value(QStringLiteral("node")).toString().toStdString());
     setNode(NodeBox, node ? *node : NodeKind::Mean);
+    Place->PlaceEdit->setText(settings.value(QStringLiteral("place")).toString());
 }
 
 void NewChartDialog::rememberFields() const {
@@ -142,6 +166,7 @@ void NewChartDialog::rememberFields() const {
     settings.setValue(QStringLiteral("latitude"), LatitudeEdit->text());
     settings.setValue(QStringLiteral("longitude"), LongitudeEdit->text());
     settings.setValue(QStringLiteral("node"), QLatin1String(nodeKindName(nodeOf(NodeBox))));
+    settings.setValue(QStringLiteral("place"), Place->PlaceEdit->text());
 }
 
 std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
@@ -157,13 +182,14 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
     auto time = readClock(TimeEdit, "The time");
     if (auto* problem = std::get_if<FieldProblem>(&time)) return *problem;
     request.minuteOfDay = std::get<int>(time);
+    // A fixed offset, UT, or a time zone's name (its offset follows from the moment and place).
     const auto zone = zoneOffset();
-    if (!zone)
+    if (!zone && !PlaceFields::namesZone(ZoneEdit->text()))
         return FieldProblem{"The zone " + quoted(ZoneEdit) +
                                 " is not an offset from UT from -12:00 to +14:00, such as "
                                 "+01:00 or -05:30.",
                             ZoneEdit};
-    request.zoneMinutes = *zone;
+    request.zoneMinutes = zone.value_or(0);
     const auto latitude = parseLatitude(LatitudeEdit->text().toStdString());
     if (!latitude)
         return FieldProblem{"The latitude " + quoted(LatitudeEdit) +
@@ -179,6 +205,7 @@ std::variant<ChartRequest, FieldProblem> NewChartDialog::request() const {
                             LongitudeEdit};
     request.longitude = *longitude;
     request.node = nodeOf(NodeBox);
+    if (auto problem = Place->apply(request)) return *problem;
     return request;
 }
 
@@ -220,6 +247,14 @@ void NewChartDialog::OkClick() {
         return;
     }
     midpoints = dial::writeMidpoints(chart);
+    if (keep_) {
+        // Into the chart library, under a name made from the chart's.
+        written_ = keep_(chart);
+        if (auto note = takeFallbackNote()) platform_.message(*note);
+        rememberFields();
+        accept();
+        return;
+    }
 
     const std::optional<NewChartResult> names = askNames(chartRequest.name);
     if (!names) return;
@@ -242,8 +277,9 @@ void NewChartDialog::OkClick() {
     accept();
 }
 
-std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform) {
-    NewChartDialog dialog(platform, parent);
+std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform,
+                                                ChartKeeper keep) {
+    NewChartDialog dialog(platform, parent, std::move(keep));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.written();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,9 +24,16 @@ struct NewChartResult {
     std::string midpointFile;  // its midpoint data file
 };
 
+class PlaceFields;
+
+// Where a chart goes instead of two files the user names: the chart library, which writes the
+// chart and its midpoints and says where (ui::Error when it cannot).
+using ChartKeeper = std::function<NewChartResult(const ui::Lines& chart)>;
+
 class NewChartDialog : public QDialog {
 public:
-    explicit NewChartDialog(ui::Platform& platform, QWidget* parent = nullptr);
+    explicit NewChartDialog(ui::Platform& platform, QWidget* parent = nullptr,
+                            ChartKeeper keep = {});
     ~NewChartDialog() override;
 
     // The chart the fields ask for, or the first field that is wrong.
@@ -56,6 +64,8 @@ public:
     QComboBox* NodeBox = nullptr;  // "Mean node", "True node"
     MomentLabel* UtLabel = nullptr;
     QDialogButtonBox* Buttons = nullptr;
+    // The place with the atlas, the zone's offset at the moment, and the moment shown.
+    PlaceFields* Place = nullptr;
 
 private:
     void restoreFields();
@@ -64,10 +74,12 @@ private:
     std::optional<NewChartResult> askNames(const std::string& chartName);
 
     ui::Platform& platform_;
+    ChartKeeper keep_;
     std::optional<NewChartResult> written_;
 };
 
 // Runs the dialog; the names of the files written, or none when the user cancelled.
-std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform);
+std::optional<NewChartResult> runNewChartDialog(QWidget* parent, ui::Platform& platform,
+                                                ChartKeeper keep = {});
 
 }  // namespace almanac

@@ -1,5 +1,6 @@
 #include "batch/almanac_commands.h"
 
+#include <cctype>
 #include <cmath>
 #include <charconv>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "almanac/atlas.h"
 #include "almanac/calendar.h"
 #include "almanac/chart_writer.h"
 #include "almanac/daily_file.h"
@@ -31,13 +33,32 @@ int clock(const Options& options, const std::string& option, const char* byDefau
     throw UsageError{option + ": not a time HH:MM from 00:00 to 23:59: " + text};
 }
 
-int zone(const Options& options, bool required) {
-    const std::string text = options.has("--zone")  ? options.values.at("--zone")
-                             : required             ? options.required("--zone")
-                                                    : "+00:00";
+// A fixed offset ("+01:00", "UT"); none for anything else. A name the time zone data does not
+// know either is a usage error.
+std::optional<int> fixedZone(const std::string& text) {
+    if (text == "UT") return 0;
     if (auto z = almanac::parseZone(text)) return *z;
-    throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
-                     text};
+    if (almanac::isZoneName(text)) return std::nullopt;
+    const bool offsetLike = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) ||
+                                              text[0] == '+' || text[0] == '-');
+    if (offsetLike)
+        throw UsageError{"--zone: not an offset from UT +HH:MM or -HH:MM from -12:00 to +14:00: " +
+                         text};
+    throw UsageError{"--zone: not a time zone such as Europe/Berlin, nor an offset from UT "
+                     "+HH:MM or -HH:MM, nor UT: " + text};
+}
+
+// The zone of a file over a range of days: an offset, UT, or a time zone whose offset follows
+// each day's or event's moment.
+struct RangeZone {
+    int minutes = 0;
+    std::string name;
+};
+RangeZone rangeZone(const Options& options) {
+    if (!options.has("--zone")) return {};
+    const std::string& text = options.values.at("--zone");
+    if (auto fixed = fixedZone(text)) return {*fixed, {}};
+    return {0, text};
 }
 
 // A signed decimal as the README gives places (52.52, -0.1276): a sign, digits with at most
@@ -117,8 +138,9 @@ int printComputed(std::ostream& out, std::ostream& err, Compute compute) {
 int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--time", "--zone"}, {});
     const Range r = range(options);
-    const almanac::DailyRequest request{r.from, r.to, clock(options, "--time", "00:00"),
-                                        zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::DailyRequest request{r.from, r.to, clock(options, "--time", "00:00"), z.minutes,
+                                        z.name};
     try {
         // Every moment is checked before the first line, so a refusal prints nothing.
         almanac::writeDailyPositions(request, [&](std::string_view line) { writeLine(out, line); });
@@ -135,7 +157,8 @@ int ephemerisCommand(int argc, char** argv, std::ostream& out, std::ostream& err
 int lunationsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(argc, argv, {"--from", "--to", "--zone"}, {});
     const Range r = range(options);
-    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::EventRequest request{r.from, r.to, z.minutes, z.name};
     return printComputed(out, err, [&](const auto& emit) { almanac::writeLunations(request, emit); });
 }
 
@@ -143,7 +166,8 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
     const Options options =
         parseOptions(argc, argv, {"--from", "--to", "--zone", "--bodies", "--node"}, {});
     const Range r = range(options);
-    const almanac::EventRequest request{r.from, r.to, zone(options, false)};
+    const RangeZone z = rangeZone(options);
+    const almanac::EventRequest request{r.from, r.to, z.minutes, z.name};
     std::vector<almanac::Body> bodies = almanac::defaultAspectBodies();
     if (options.has("--bodies")) {
         const std::string& list = options.values.at("--bodies");
@@ -160,8 +184,23 @@ int aspectsCommand(int argc, char** argv, std::ostream& out, std::ostream& err) 
 
 int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     const Options options = parseOptions(
-        argc, argv, {"--name", "--date", "--time", "--zone", "--lat", "--lon", "--node"}, {});
+        argc, argv,
+        {"--name", "--date", "--time", "--zone", "--lat", "--lon", "--node", "--place", "--pick"},
+        {});
     almanac::ChartRequest request;
+    // The atlas's best match gives coordinates and a zone; --lat, --lon and --zone win over it.
+    std::optional<almanac::Town> place;
+    if (options.has("--place")) {
+        const std::string& text = options.values.at("--place");
+        const auto found = almanac::townAtlas().search(text, 1);
+        if (found.empty()) throw UsageError{"--place: no town of the atlas matches " + text};
+        place = found.front();
+        err << "zeva-batch: note: --place " << text << " is " << place->name << ", "
+            << (place->region.empty() ? "" : place->region + ", ") << place->country << ", "
+            << almanac::placeText(place->latitude, place->longitude) << ", " << place->zone
+            << '\n';
+        request.placeName = almanac::placeLabel(*place);
+    }
     request.name = options.required("--name");
     // The name is the chart's first line, by which the user knows it: a name is required.
     if (request.name.find_first_not_of(" \t") == std::string::npos)
@@ -172,12 +211,33 @@ int chartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     request.date = date(options, "--date");
     options.required("--time");
     request.minuteOfDay = clock(options, "--time", "");
-    request.zoneMinutes = zone(options, true);
-    request.latitude = degrees(options, "--lat", 90,
-                               "latitude in decimal degrees above -90 and below 90 (north "
-                               "positive)");
-    request.longitude = degrees(options, "--lon", 180,
-                                "longitude in decimal degrees from -180 to 180 (east positive)");
+    request.latitude = place && !options.has("--lat")
+                           ? place->latitude
+                           : degrees(options, "--lat", 90,
+                                     "latitude in decimal degrees above -90 and below 90 (north "
+                                     "positive)");
+    request.longitude = place && !options.has("--lon")
+                            ? place->longitude
+                            : degrees(options, "--lon", 180,
+                                      "longitude in decimal degrees from -180 to 180 (east "
+                                      "positive)");
+    const std::string zoneText =
+        place && !options.has("--zone") ? place->zone : options.required("--zone");
+    if (auto fixed = fixedZone(zoneText)) {
+        request.zoneMinutes = *fixed;
+    } else {
+        std::optional<int> pick;
+        if (options.has("--pick")) {
+            const std::string& which = options.values.at("--pick");
+            if (which != "earlier" && which != "later")
+                throw UsageError{"--pick: earlier or later, not " + which};
+            pick = which == "later" ? 1 : 0;
+        }
+        const almanac::LocalOffsets offsets = almanac::applyZone(request, zoneText, pick);
+        if (!request.offsetSeconds)
+            throw UsageError{almanac::doubtText(request, offsets) +
+                             " Give --pick earlier or --pick later for the offset meant."};
+    }
     request.node = node(options);
     return printComputed(out, err, [&](const auto& emit) {
         for (std::string_view line : almanac::chartFile(request)) emit(line);

@@ -6,6 +6,7 @@
 #include "batch/computed_commands.h"
 #include "batch/witte_commands.h"
 #include "batch/ephemeris_commands.h"
+#include "batch/library_commands.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,14 +37,17 @@ constexpr const char* kUsage =
     "       zeva-batch tree --mxf FILE --at DEG --harmonic H [--chart CHF] [--progressed PRG]\n"
     "                  [--dates --ephemeris FILE]\n"
     "       zeva-batch dense --mxf FILE --harmonic H [--chart CHF] [--progressed PRG]\n"
-    "       zeva-batch ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM] [--zone +HH:MM]\n"
-    "       zeva-batch lunations --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM]\n"
-    "       zeva-batch aspects   --from YYYY-MM-DD --to YYYY-MM-DD [--zone +HH:MM] [--bodies LIST]\n"
+    "       zeva-batch ephemeris --from YYYY-MM-DD --to YYYY-MM-DD [--time HH:MM] [--zone ZONE]\n"
+    "       zeva-batch lunations --from YYYY-MM-DD --to YYYY-MM-DD [--zone ZONE]\n"
+    "       zeva-batch aspects   --from YYYY-MM-DD --to YYYY-MM-DD [--zone ZONE] [--bodies LIST]\n"
     "                            [--node mean|true]\n"
-    "       zeva-batch chart     --name TEXT --date YYYY-MM-DD --time HH:MM --zone +HH:MM\n"
-    "                            --lat DEG --lon DEG [--node mean|true]\n"
+    "       zeva-batch chart     --name TEXT --date YYYY-MM-DD --time HH:MM\n"
+    "                            (--place TOWN | --zone ZONE --lat DEG --lon DEG)\n"
+    "                            [--pick earlier|later] [--node mean|true]\n"
     "       zeva-batch formulas --natal CHF [--transit CHF] [--data-dir DIR]\n"
     "                           (--list | --at P | --hits all | --hits N)\n"
+    "       zeva-batch import FILE [--data-dir DIR]\n"
+    "       zeva-batch export [--out FILE] [--search TEXT] [--data-dir DIR]\n"
     "       zeva-batch transits --at YYYY-MM-DDTHH:MM --zone +HH:MM\n"
     "                           (--place LAT,LON | --lat DEG --lon DEG) [--node mean|true]\n"
     "       zeva-batch progressed --natal CHF --date YYYY-MM-DD --method secondary|solar-arc\n"
@@ -71,7 +75,8 @@ constexpr const char* kUsage =
     "           on the whole degree; a chart given counts as selected.\n"
     "ephemeris  prints a daily positions file from --from to --to, each line at local --time\n"
     "           (default 00:00) in --zone, the offset from UT from -12:00 to +14:00 (default\n"
-    "           +00:00). Its dates give the year with two digits, so one file holds at most\n"
+    "           +00:00), or a time zone (Europe/Berlin) whose offset on each day, and at each\n"
+    "           event for lunations and aspects, comes from the system's time zone data. Its dates give the year with two digits, so one file holds at most\n"
     "           100 years (1950-01-01 to 2049-12-31); run it once for each 100 years.\n"
     "lunations  prints the new and full moons of the dates, at their times in --zone.\n"
     "aspects    prints the aspects (Con, SSq, Squ, Ses, Opp) among the bodies and from each to\n"
@@ -82,13 +87,23 @@ constexpr const char* kUsage =
     "           In event lines (Lib) is a body moving direct, [Lib] retrograde and <Lib>\n"
     "           stationary: within about a day of turning.\n"
     "chart      prints the chart file of a moment and place: latitude north and longitude east\n"
-    "           positive, in decimal degrees (52.52, -0.1276). A name is required. The Node\n"
-    "           is the mean Node, or with --node true the true Node; the third line says which.\n"
+    "           positive, in decimal degrees (52.52, -0.1276). A name is required. --zone is\n"
+    "           an offset from UT (+01:00), UT, or a time zone (Europe/Berlin) whose offset at\n"
+    "           the moment comes from the system's time zone data; before standard time that is\n"
+    "           the local mean time of --lon. --place takes the atlas's best match for a town's\n"
+    "           name (noted on standard error) with its coordinates and zone. A local time the\n"
+    "           clocks skipped or repeated needs --pick earlier or later (the offset before or\n"
+    "           after). The Node is the mean Node, or with --node true the true Node; the third\n"
+    "           line says which.\n"
     "formulas   prints the lines the formula window writes for the natal chart: --list all\n"
     "           1014 formulae A+B-C, --at the formulae on the whole degree P (0 to 360),\n"
     "           --hits all those on which a planet of the transit chart stands, --hits N\n"
     "           those of the planet of transit line N (4 Sun to 14 Node). The transit chart\n"
     "           is by default n.chf of the data folder (~/zeva, or --data-dir DIR).\n"
+    "import     keeps the charts of an exchange file (AAF: #A93 and #B93 lines) in the chart\n"
+    "           library, charts/ of the data folder, and names the entries it could not read.\n"
+    "export     prints the library's charts (those --search finds) as an exchange file, or\n"
+    "           writes it whole to --out.\n"
     "transits   prints the transit chart of a local moment in --zone at a place (latitude\n"
     "           north and longitude east positive, in decimal degrees), for --chart.\n"
     "progressed prints the progressed chart of a natal chart made by the program (its header\n"
@@ -179,6 +194,8 @@ int runBatch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         {"aspects", aspectsCommand},
         {"chart", chartCommand},
         {"formulas", formulasCommand},
+        {"import", importCommand},
+        {"export", exportCommand},
         {"transits", transitsCommand},
         {"progressed", progressedCommand},
     };

@@ -33,6 +33,7 @@
 #include "dial/midpoint_file.h"
 #include "dial/natal_chart.h"
 #include "ui/guard.h"
+#include "ui/recent_files.h"
 #include "ui/list_view.h"
 #include "ui/load_progress.h"
 #include "ui/memo.h"
@@ -398,6 +399,9 @@ void TMDIChild::buildMenus() {
                      QKeySequence(Qt::CTRL | Qt::Key_S));
     Keywords1 = addItem(File1, QStringLiteral("&Keywords"), &TMDIChild::Keywords1Click,
                         QKeySequence(Qt::CTRL | Qt::Key_K));
+    File1->addSeparator();
+    RecentFiles1 = ui::RecentFiles::addMenu(File1, platform_,
+                                            [this](const std::string& name) { openFile(name); });
 
     Edit1 = new QMenu(QStringLiteral("&Edit"));
     Copy1 = addItem(Edit1, QStringLiteral("&Copy"), &TMDIChild::Copy1Click,
@@ -612,7 +616,10 @@ void TMDIChild::loadMidpointFile(const std::string& name, double degree) {
 void TMDIChild::Open1Click() {
     const std::optional<std::string> chosen = platform_.openFile(openDialog());
     if (!chosen) return;
-    const std::string& name = *chosen;
+    openFile(*chosen);
+}
+
+void TMDIChild::openFile(const std::string& name) {
 
     state_.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
@@ -621,6 +628,7 @@ void TMDIChild::Open1Click() {
         state_.trFile = name;
         Label6->setText(ui::showText(name));
         state_.ChFileSelected = true;
+        ui::RecentFiles::add(name);
         return;
     }
 
@@ -633,6 +641,7 @@ void TMDIChild::Open1Click() {
     appendPad("Midpoint data for :" + name);
     loadMidpointFile(name, 0);
     appendPad("Transit file is : n.chf");
+    ui::RecentFiles::add(name);
 }
 
 void TMDIChild::FormClose() {

@@ -78,6 +78,9 @@ public:
     // --- creation, loading, closing
     void FormCreate();
     void Open1Click();
+    // Open's step after its dialog: a chart file becomes the transit chart, any other file the
+    // dial's midpoint data (also from "Recent files").
+    void openFile(const std::string& name);
     void FormClose();
     void FormShow();
     void FormActivate();
@@ -258,6 +261,7 @@ public:
     QAction* Open1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* Keywords1 = nullptr;
+    QMenu* RecentFiles1 = nullptr;  // "Recent &files"
     QAction* Copy1 = nullptr;
     QAction* Cut1 = nullptr;
     QAction* Paste1 = nullptr;

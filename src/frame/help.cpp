@@ -121,6 +121,21 @@ node&rdquo; (on its osculating orbit); the chart's third line names the one used
 positions, new and full moons and aspects for a range of dates, the aspects to the Node chosen
 there; a daily positions file gives its years with two digits and so holds at most 100
 years.</p>
+<h3>Places, time zones and the chart library</h3>
+<p>In New chart..., type two or three letters of a town in <b>Place</b> and choose it from the
+list: latitude, longitude and time zone fill in (the atlas is GeoNames' towns, from Debian's
+libgeonames). The zone is a time zone such as <tt>Europe/Berlin</tt>, whose offset at the
+moment comes from the system's time zone data (<tt>/usr/share/zoneinfo</tt>) with its summer and
+war times; a fixed offset (<tt>+05:30</tt>) or <tt>UT</tt> stays possible. A local time the
+clocks skipped or repeated is asked about, never guessed. Before a zone had standard time the
+local mean time of the place itself is taken, 4 minutes a degree of its longitude.</p>
+<p>Charts made there are kept in the chart library, the folder <tt>charts/</tt> of the data
+folder: a chart file and its midpoint data file each, named from the chart's name. Dial &gt;
+Charts... lists them with a search field; from there a chart opens in a new dial, becomes the
+active dial's transit or progressed chart or the formula window's natal chart, is renamed or
+deleted (to the trash), and charts are imported from or exported to AAF files, the exchange
+format of the field's programs. Recent files (in the Dial menu and a dial's File menu) opens the
+last eight files again.</p>
 <h3>Saving</h3>
 <p>Every file the program writes (a scratch pad saved, a chart and its midpoint file, ephemeris
 files) is written first to a temporary file in the same folder, which then replaces the file
@@ -173,7 +188,11 @@ void TMainForm::HelpAboutClick() {
                                     "<p>Free software under the GNU Affero General Public "
                                     "License, version 3 or later: you may use, study, share "
                                     "and change it; see the file LICENSE.</p>"
-                                    "<p>Positions are computed with the Swiss Ephemeris.</p>")
+                                    "<p>Positions are computed with the Swiss Ephemeris.</p>"
+                                    "<p>The atlas of towns is GeoNames data (geonames.org), "
+                                    "licensed under Creative Commons Attribution 4.0; time "
+                                    "zones come from the tz database through Howard Hinnant's "
+                                    "date library.</p>")
                                     .arg(QStringLiteral(ZEVA_VERSION)),
                                 QMessageBox::Close, this);
     box->setIconPixmap(programIcon().pixmap(64, 64));

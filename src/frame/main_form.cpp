@@ -33,6 +33,7 @@
 #include "picture/dial_picture.h"
 #include "ui/child_window.h"
 #include "ui/guard.h"
+#include "ui/recent_files.h"
 #include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "witte/witte_window.h"
@@ -178,6 +179,9 @@ void TMainForm::createSpeedBar() {
     SpeedButton9 = addSpeedButton(QStringLiteral("WF"),
                                   QStringLiteral("Generate Witte's Formulae (A+B-C)"),
                                   &TMainForm::SpeedButton9Click);
+    ChartsButton = addSpeedButton(QStringLiteral("Charts"),
+                                  QStringLiteral("Open the chart library"),
+                                  &TMainForm::ChartsButtonClick);
     SpeedButton3 = addSpeedButton(QStringLiteral("Pad"),
                                   QStringLiteral("Delete the contents of the scratch pad"),
                                   &TMainForm::SpeedButton3Click);
@@ -221,10 +225,16 @@ void TMainForm::createMenus() {
     MakeFilesItem = item(File1, QStringLiteral("Make &ephemeris files..."),
                          QStringLiteral("Compute daily positions, new and full moons and aspects"),
                          &TMainForm::MakeFilesItemClick);
+    ChartsItem = item(File1, QStringLiteral("&Charts..."),
+                      QStringLiteral("The chart library: open, load, rename, delete, import and "
+                                     "export charts"),
+                      &TMainForm::ChartsItemClick);
     FileCloseItem = item(File1, QStringLiteral("&Close"), QStringLiteral("Close current file"),
                          &TMainForm::FileCloseItemClick, QKeySequence(Qt::CTRL | Qt::Key_L));
     Print1 = item(File1, QStringLiteral("&Print..."), QString(), &TMainForm::Print1Click,
                   QKeySequence(Qt::CTRL | Qt::Key_P));
+    RecentFiles1 = ui::RecentFiles::addMenu(File1, platform_,
+                                            [this](const std::string& name) { openRecent(name); });
     File1->addSeparator();
     FileExitItem = item(File1, QStringLiteral("E&xit"), QStringLiteral("Exit the application"),
                         &TMainForm::FileExitItemClick);
@@ -683,6 +693,7 @@ void TMainForm::OpenBtnClick() {
         s.trFile = name;
         dial->Label6->setText(ui::showText(s.trFile + " "));
         s.ChFileSelected = true;
+        ui::RecentFiles::add(name);
         return;
     }
 
@@ -696,6 +707,7 @@ void TMainForm::OpenBtnClick() {
     dial->loadMidpointFile(name, d);
     dial->appendPad("Transit file is : n.chf");
     dial->Label6->setText(QStringLiteral("n.chf "));
+    ui::RecentFiles::add(name);
 }
 
 void TMainForm::SaveBtnClick() {
@@ -730,22 +742,10 @@ void TMainForm::SpeedButton5Click() {
 }
 
 void TMainForm::NewChartItemClick() {
-    const std::optional<almanac::NewChartResult> made = almanac::runNewChartDialog(this, platform_);
-    if (!made) return;
+    const std::optional<almanac::NewChartResult> made =
+        almanac::runNewChartDialog(this, platform_, chartKeeper());
     // The files are written; a dial opens on the midpoint file where the limit allows one.
-    const int n = MDIChildCount();
-    if (n > Dial) {
-        platform_.message("No more Dials. Please!");
-        return;
-    }
-    TMDIChild* dial = CreateMDIChild(QStringLiteral("Dial %1").arg(n + 1));
-    const std::string& name = made->midpointFile;
-    dial->Label2->setText(ui::showText(name));
-    dial->setCaption(ui::showText(name));
-    dial->appendPad("Chart file is : " + made->chartFile);
-    dial->appendPad("Midpoint data for :" + name);
-    dial->loadMidpointFile(name, 0);
-    dial->setNatalChartFile(made->chartFile);
+    if (made) openDialOnChart(made->midpointFile, made->chartFile);
 }
 
 void TMainForm::MakeFilesItemClick() { almanac::runMakeFilesDialog(this, platform_); }

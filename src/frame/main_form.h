@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 #include <memory>
 
 #include "dial/dial_state.h"
@@ -29,6 +30,12 @@ class TWitte;
 namespace picture {
 class DialPictureDock;
 }
+namespace library {
+class ChartLibraryWindow;
+}
+namespace almanac {
+struct NewChartResult;
+}
 
 class TMainForm : public QMainWindow, public ui::FrameSeam {
 public:
@@ -48,6 +55,15 @@ public:
     Tkw* openKeywordWindow() override;
     TEph* openEphemerisViewer() override;
     TEph* activeViewer() const;         // the active child when it is an ephemeris viewer
+    // The chart library's seam (frame_library.cpp).
+    void openDialOnChart(const std::string& midpointFile, const std::string& chartFile) override;
+    void loadTransitChart(const std::string& chartFile) override;
+    void loadProgressedChart(const std::string& chartFile) override;
+    void loadNatalChart(const std::string& chartFile) override;
+    QWidget* openChartLibrary() override;
+    // New charts go into the library (its window, where open, shows them).
+    std::function<almanac::NewChartResult(const ui::Lines&)> chartKeeper();
+    library::ChartLibraryWindow* chartLibraryWindow() const;
     QMdiArea* mdiArea() const { return ClientArea; }
 
     // --- commands
@@ -79,6 +95,11 @@ public:
     void SpeedButton5Click();  // the event list toggle
     void NewChartItemClick();
     void MakeFilesItemClick();
+    void ChartsItemClick();    // "&Charts...": the chart library
+    void ChartsButtonClick() { ChartsItemClick(); }
+    // A file of "Recent files": midpoint data in a new dial, a chart as the active dial's
+    // transit chart.
+    void openRecent(const std::string& name);
     // The computed transits, for the active dial (src/frame/frame_transits.cpp).
     void TransitsForItemClick();
     void TransitsNowItemClick();
@@ -118,6 +139,7 @@ public:
     QToolButton* SpeedButton4 = nullptr;  // print
     QToolButton* SpeedButton5 = nullptr;  // the event list toggle
     QToolButton* SpeedButton6 = nullptr;  // exit
+    QToolButton* ChartsButton = nullptr;  // "Charts"
     QToolButton* SpeedButton10 = nullptr;  // "Now": transits for now
     QMdiArea* ClientArea = nullptr;
     QWidget* Panel3 = nullptr;  // banner
@@ -130,6 +152,8 @@ public:
     QAction* menWitte = nullptr;
     QAction* NewChartItem = nullptr;   // "New &chart..."
     QAction* MakeFilesItem = nullptr;  // "Make &ephemeris files..."
+    QAction* ChartsItem = nullptr;     // "&Charts..."
+    QMenu* RecentFiles1 = nullptr;     // "Recent &files"
     QAction* TransitsForItem = nullptr;  // "&Transits for..."
     QAction* TransitsNowItem = nullptr;  // "Transits for n&ow"
     QAction* StartChartItem = nullptr;   // "Today's transit chart at &start..."
@@ -184,6 +208,7 @@ private:
     bool tearingDown_ = false;
     QPointer<QDialog> guide_;
     bool pictureSized_ = false;
+    QPointer<library::ChartLibraryWindow> chartLibrary_;
     bool formulaShown_ = false;
     bool formulaFollows_ = false;  // the formula window keeps its place by the area
     bool placePending_ = false;

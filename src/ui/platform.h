@@ -56,6 +56,11 @@ public:
     // The question before work would be lost: Save, Discard or Cancel.
     enum class SaveChanges { Save, Discard, Cancel };
     virtual SaveChanges askSaveChanges(const std::string& question) = 0;
+    // A question answered Yes (true) or No.
+    virtual bool askYesNo(const std::string& question) = 0;
+    // One line of text, starting from initial; nothing when cancelled.
+    virtual std::optional<std::string> askText(const std::string& title, const std::string& label,
+                                               const std::string& initial) = 0;
     // The application's error box, where every ui::Error of a command ends up.
     virtual void errorBox(const std::string& text) = 0;
 

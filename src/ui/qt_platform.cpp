@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -165,6 +167,21 @@ Platform::SaveChanges QtPlatform::askSaveChanges(const std::string& question) {
     if (answer == QMessageBox::Save) return SaveChanges::Save;
     if (answer == QMessageBox::Discard) return SaveChanges::Discard;
     return SaveChanges::Cancel;
+}
+
+bool QtPlatform::askYesNo(const std::string& question) {
+    return QMessageBox::question(dialogParent(), QString::fromLatin1(kBoxTitle), showText(question),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtPlatform::askText(const std::string& title, const std::string& label,
+                                               const std::string& initial) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), showText(title), showText(label),
+                                               QLineEdit::Normal, showText(initial), &ok);
+    if (!ok) return std::nullopt;
+    return fromShown(text);
 }
 
 void QtPlatform::errorBox(const std::string& text) {

@@ -19,6 +19,9 @@ public:
     std::unique_ptr<PrintJob> print() override;
     void message(const std::string& text) override;
     SaveChanges askSaveChanges(const std::string& question) override;
+    bool askYesNo(const std::string& question) override;
+    std::optional<std::string> askText(const std::string& title, const std::string& label,
+                                       const std::string& initial) override;
     void errorBox(const std::string& text) override;
     std::string shortDate() override;
     unsigned randomSeed() override;

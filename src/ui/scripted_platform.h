@@ -30,6 +30,9 @@ public:
     // An empty queue answers Discard, so that a test that is not about the question closes its
     // windows freely; every question is recorded all the same.
     std::deque<SaveChanges> saveChangesAnswers;
+    // An empty queue answers No, and a cancel.
+    std::deque<bool> yesNoAnswers;
+    std::deque<std::optional<std::string>> textAnswers;
 
     // What was asked.
     std::vector<FileDialog> openAsked;
@@ -37,6 +40,8 @@ public:
     int printAsked = 0;
     std::vector<std::string> messages;
     std::vector<std::string> saveChangesAsked;
+    std::vector<std::string> yesNoAsked;
+    std::vector<std::string> textAsked;  // the labels
     std::vector<std::string> errors;
     std::vector<PrintedJob> printed;
 
@@ -48,6 +53,21 @@ public:
     std::unique_ptr<PrintJob> print() override;
     void message(const std::string& text) override { messages.push_back(text); }
     SaveChanges askSaveChanges(const std::string& question) override;
+    bool askYesNo(const std::string& question) override {
+        yesNoAsked.push_back(question);
+        if (yesNoAnswers.empty()) return false;
+        const bool answer = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::string> askText(const std::string&, const std::string& label,
+                                       const std::string&) override {
+        textAsked.push_back(label);
+        if (textAnswers.empty()) return std::nullopt;
+        auto answer = textAnswers.front();
+        textAnswers.pop_front();
+        return answer;
+    }
     void errorBox(const std::string& text) override { errors.push_back(text); }
     std::string shortDate() override { return date; }
     unsigned randomSeed() override { return seed; }

@@ -339,7 +339,10 @@ void TWitte::loadNatal(bool fromSpeedButton) {
     dialog.initialName = "r.chf";
     const std::optional<std::string> chosen = platform_.openFile(dialog);
     if (!chosen) return;
-    const std::string& name = *chosen;
+    loadNatalFile(*chosen, fromSpeedButton);
+}
+
+void TWitte::loadNatalFile(const std::string& name, bool fromSpeedButton) {
     natalFileName_ = name;
 
     TChart = dial::TTransit{};

@@ -46,6 +46,9 @@ public:
     // --- loading (Open1Click: menu, labels kept; OpenBtnClick: speed button, labels set)
     void Open1Click();
     void OpenBtnClick();
+    // The natal chart from a file chosen elsewhere (the chart library), shown as the speed
+    // button's load shows it.
+    void loadNatalFile(const std::string& name, bool fromSpeedButton = true);
     void OpenTransitProgressiondata1Click();
     // Loads a chart file as the transit chart, as "Load &transit/progression data" does.
     void loadTransitChart(const std::string& name);

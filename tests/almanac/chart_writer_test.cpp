@@ -100,3 +100,36 @@ TEST(ChartWriter, SouthAndWestAndRefusedPlaces) {
 
 }  // namespace
 }  // namespace almanac
+
+namespace almanac {
+namespace {
+
+// A named zone's offset, abbreviation and the place's name go into the header lines; the local
+// mean time of the place says so.
+TEST(ChartWriter, NamedZoneAndPlaceInTheHeader) {
+    ChartRequest r;
+    r.name = "Hamburg";
+    r.date = {1950, 5, 1};
+    r.minuteOfDay = 11 * 60 + 15;
+    r.latitude = 53.5507;
+    r.longitude = 9.993;
+    r.offsetSeconds = 3600;
+    r.zoneName = "Europe/Berlin";
+    r.zoneAbbreviation = "CET";
+    r.placeName = "Hamburg, Germany";
+    const ui::Lines chart = chartFile(r);
+    EXPECT_EQ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)", chart[1]);
+    EXPECT_EQ("Place Hamburg, Germany, 53.5507 N, 9.9930 E; mean Node", chart[2]);
+    EXPECT_DOUBLE_EQ(julianDay(r.date, r.minuteOfDay, 60), requestJulianDay(r));
+
+    r.date = {1880, 3, 1};
+    r.offsetSeconds = 2398;
+    r.placeMeanTime = true;
+    r.zoneAbbreviation = "LMT";
+    EXPECT_EQ("1 March 1880, 11:15 at +00:39:58 local mean time of the place Europe/Berlin "
+              "(1880-03-01 10:35 UT)",
+              momentLine(r));
+}
+
+}  // namespace
+}  // namespace almanac

@@ -100,6 +100,37 @@ TEST(AlmanacCommands, ChartFeedsTheMidpointWriter) {
     EXPECT_NE(std::string::npos, m.out.find(" Asc"));
 }
 
+// A town of the atlas gives the coordinates and the zone, whose offset comes from its history;
+// the town chosen is noted on standard error.
+TEST(AlmanacCommands, ChartOfATownInItsZone) {
+    Result r = run({"chart", "--name", "H", "--date", "1950-05-01", "--time", "11:15", "--place",
+                    "Hamburg"});
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> chart = lines(r.out);
+    ASSERT_EQ(14u, chart.size());
+    EXPECT_EQ("1 May 1950, 11:15 at +01:00 CET Europe/Berlin (1950-05-01 10:15 UT)", chart[1]);
+    EXPECT_EQ("Place Hamburg, Germany, 53.5507 N, 9.9930 E; mean Node", chart[2]);
+    EXPECT_NE(std::string::npos, r.err.find("Hamburg, Free and Hanseatic City of Hamburg, Germany, "
+                                            "53.5507 N, 9.9930 E, Europe/Berlin"))
+        << r.err;
+
+    // A named zone with coordinates typed; a repeated hour with the offset picked.
+    r = run({"chart", "--name", "NY", "--date", "1950-07-01", "--time", "12:00", "--zone",
+             "America/New_York", "--lat", "40.7", "--lon", "-74"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("1 July 1950, 12:00 at -04:00 EDT America/New_York (1950-07-01 16:00 UT)",
+              lines(r.out)[1]);
+    r = run({"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place",
+             "Hamburg", "--pick", "later"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("27 October 2024, 02:30 at +01:00 CET Europe/Berlin (2024-10-27 01:30 UT)",
+              lines(r.out)[1]);
+    r = run({"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--zone", "UT",
+             "--lat", "1", "--lon", "2"});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("27 October 2024, 02:30 at +00:00 (2024-10-27 02:30 UT)", lines(r.out)[1]);
+}
+
 // Latitudes and longitudes in the README's form, decimal degrees with a sign, and nothing
 // else: no exponent, blanks, hex, infinities or hemisphere letters.
 TEST(AlmanacCommands, PlacesAreDecimalDegreesOnly) {
@@ -198,6 +229,29 @@ TEST(AlmanacCommands, AHundredYearsOfDailyPositions) {
     EXPECT_EQ(36525u, dates.size());
 }
 
+// A time zone by name for the files of a range of days: each day's line at its local time,
+// each event at its own offset (summer time from 31 March 2024 in Berlin).
+TEST(AlmanacCommands, RangesInANamedZone) {
+    const Result named = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                              "12:00", "--zone", "Europe/Berlin"});
+    const Result winter = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                               "12:00", "--zone", "+01:00"});
+    const Result summer = run({"ephemeris", "--from", "2024-03-30", "--to", "2024-04-01", "--time",
+                               "12:00", "--zone", "+02:00"});
+    ASSERT_EQ(0, named.status) << named.err;
+    const auto n = lines(named.out), w = lines(winter.out), s = lines(summer.out);
+    ASSERT_EQ(4u, n.size());
+    EXPECT_EQ(w[1], n[1]);
+    EXPECT_EQ(s[2], n[2]);
+    EXPECT_EQ(s[3], n[3]);
+    const Result moons = run({"lunations", "--from", "2024-06-01", "--to", "2024-07-31", "--zone",
+                              "Europe/Berlin"});
+    ASSERT_EQ(0, moons.status) << moons.err;
+    EXPECT_EQ("(Thu)  6/ 6/2024  2:38pm     Sun (Gem) Con (Gem) Moon (New Moon)", lines(moons.out)[0]);
+    EXPECT_EQ(2, run({"aspects", "--from", "2024-06-01", "--to", "2024-07-31", "--zone",
+                      "Europe/Hamburg"}).status);
+}
+
 TEST(AlmanacCommands, BadInputIsAUsageError) {
     struct Case {
         std::vector<std::string> args;
@@ -261,6 +315,18 @@ TEST(AlmanacCommands, BadInputIsAUsageError) {
         {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone", "+00:00",
           "--lat", "42", "--lon", "0", "--node", ""},
          "--node"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--zone",
+          "Europe/Hamburg", "--lat", "42", "--lon", "0"},
+         "--zone"},
+        {{"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17", "--place", "Xqzwvt"},
+         "--place"},
+        {{"chart", "--name", "x", "--date", "2024-03-31", "--time", "02:30", "--place", "Hamburg"},
+         "did not exist in Europe/Berlin"},
+        {{"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place", "Hamburg"},
+         "happened twice"},
+        {{"chart", "--name", "x", "--date", "2024-10-27", "--time", "02:30", "--place", "Hamburg",
+          "--pick", "both"},
+         "--pick"},
     };
     for (const Case& c : cases) {
         const Result r = run(c.args);

@@ -102,15 +102,16 @@ TEST_F(MainFormTest, SpeedBarOrderHintsAndShortcuts) {
     EXPECT_EQ(f.SpeedButton8->text(), QStringLiteral("Eph"));
     EXPECT_EQ(f.SpeedButton9->text(), QStringLiteral("WF"));
     EXPECT_EQ(f.menWitte->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, the computed transits and
-    // their setting at start, Close, Print, Exit.
+    // "&Dial": New Dial, Witte's Formulae, the two computing dialogs, the chart library, the
+    // computed transits and their setting at start, Close, Print, Recent files, Exit.
     QStringList dialItems;
     for (QAction* a : f.File1->actions())
         if (!a->isSeparator()) dialItems << a->text();
     EXPECT_EQ(dialItems, (QStringList{"&New Dial", "Witte's Formulae", "New &chart...",
-                                      "Make &ephemeris files...", "&Transits for...",
-                                      "Transits for n&ow", "Today's transit chart at &start...",
-                                      "&Close", "&Print...", "Print report...", "Save report as PDF...",
+                                      "Make &ephemeris files...", "&Charts...",
+                                      "&Transits for...", "Transits for n&ow",
+                                      "Today's transit chart at &start...", "&Close", "&Print...",
+                                      "Print report...", "Save report as PDF...", "Recent &files",
                                       "E&xit"}));
     EXPECT_TRUE(f.SpeedButton3->font().strikeOut());
     EXPECT_EQ(f.FileNewItem->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

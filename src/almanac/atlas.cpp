@@ -1,0 +1,119 @@
+#include "almanac/atlas.h"
+
+#include <geonames.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace almanac {
+
+namespace {
+
+// " word word": folded with a leading blank, so that a word's beginning is found as " text".
+std::string searchable(std::string_view text) { return " " + foldForSearch(text); }
+
+bool beginsWord(const std::string& folded, const std::string& text) {
+    return folded.find(text) != std::string::npos;
+}
+
+class TownAtlas : public Atlas {
+public:
+    TownAtlas() {
+        const int n = geonames_get_n_cities();
+        entries_.reserve(static_cast<std::size_t>(std::max(n, 0)));
+        for (int i = 0; i < n; ++i) {
+            GeonamesCity* city = geonames_get_city(i);
+            if (!city) continue;
+            auto str = [](const gchar* s) { return std::string(s ? s : ""); };
+            Entry entry;
+            entry.place.name = str(geonames_city_get_name(city));
+            entry.place.region = str(geonames_city_get_state(city));
+            entry.place.country = str(geonames_city_get_country(city));
+            entry.place.countryCode = str(geonames_city_get_country_code(city));
+            entry.place.zone = str(geonames_city_get_timezone(city));
+            entry.place.latitude = geonames_city_get_latitude(city);
+            entry.place.longitude = geonames_city_get_longitude(city);
+            entry.place.population = geonames_city_get_population(city);
+            geonames_city_free(city);
+            entry.name = searchable(entry.place.name);
+            entry.narrow = searchable(entry.place.region + " " + entry.place.country);
+            entry.code = foldForSearch(entry.place.countryCode);
+            entries_.push_back(std::move(entry));
+        }
+        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.place.population > b.place.population;
+        });
+    }
+
+    std::vector<Town> search(std::string_view text, std::size_t limit) const override {
+        std::vector<Town> found;
+        const std::size_t comma = text.find(',');
+        const std::string name = foldForSearch(text.substr(0, comma));
+        const std::string narrow =
+            comma == std::string_view::npos ? std::string() : foldForSearch(text.substr(comma + 1));
+        std::size_t letters = 0;
+        for (char c : name) letters += c != ' ';
+        if (letters < 2) return found;
+        const std::string key = " " + name;
+        const std::string narrowKey = " " + narrow;
+        for (const Entry& entry : entries_) {
+            if (found.size() >= limit) break;
+            if (!beginsWord(entry.name, key)) continue;
+            if (!narrow.empty() && !narrows(entry, narrow, narrowKey)) continue;
+            found.push_back(entry.place);
+        }
+        return found;
+    }
+
+private:
+    struct Entry {
+        Town place;
+        std::string name;    // folded, " novo hamburgo"
+        std::string narrow;  // folded region and country
+        std::string code;    // folded country code
+    };
+    // Two letters are a country code ("CA" is Canada, not the Cape); more begin a word of the
+    // region or country.
+    static bool narrows(const Entry& entry, const std::string& narrow, const std::string& key) {
+        if (narrow.size() <= 2) return narrow == entry.code;
+        return beginsWord(entry.narrow, key);
+    }
+    std::vector<Entry> entries_;  // the most populous first
+};
+
+}  // namespace
+
+std::string placeLabel(const Town& place) {
+    if (place.country.empty()) return place.name;
+    return place.name + ", " + place.country;
+}
+
+std::string foldForSearch(std::string_view text) {
+    const std::string bytes(text);
+    // Text that is not UTF-8 keeps its ASCII letters; its other bytes part words.
+    gchar* ascii = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)
+                       ? g_str_to_ascii(bytes.c_str(), "C")
+                       : g_strdup(bytes.c_str());
+    std::string folded;
+    bool blank = true;  // no blank at the start, one between words
+    for (const char* p = ascii; p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isalnum(c)) {
+            folded += static_cast<char>(std::tolower(c));
+            blank = false;
+        } else if (!blank) {
+            folded += ' ';
+            blank = true;
+        }
+    }
+    g_free(ascii);
+    while (!folded.empty() && folded.back() == ' ') folded.pop_back();
+    return folded;
+}
+
+const Atlas& townAtlas() {
+    static const TownAtlas atlas;
+    return atlas;
+}
+
+}  // namespace almanac
