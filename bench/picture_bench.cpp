@@ -30,18 +30,21 @@
 
 namespace {
 
+// The picture is the frame's own "Dial picture" dock, as the user sees it beside the dial;
+// the relist alone is measured with the dock hidden.
 struct Scene : bench::DialScene {
-    std::unique_ptr<picture::DialPicture> picture;
+    picture::DialPicture* picture = nullptr;
 
     explicit Scene(int lines) : DialScene(true, lines) {
-        picture = std::make_unique<picture::DialPicture>(platform);
-        picture->resize(600, 600);
-        picture->show();
-        QApplication::processEvents();
+        picture = frame->PictureDock->picture();
+        showPicture(true);
     }
-    ~Scene() {
-        picture.reset();
-        frame.reset();
+    ~Scene() { frame.reset(); }
+
+    void showPicture(bool shown) {
+        frame->PictureDock->setVisible(shown);
+        picture->setSource(dial);
+        QApplication::processEvents();
     }
 
     void step(int& position) {
@@ -80,7 +83,7 @@ Scene& scene(int lines) {
 
 void BM_RelistOnScrollStep(benchmark::State& state) {
     Scene& s = scene(static_cast<int>(state.range(0)));
-    s.picture->setSource(nullptr);
+    s.showPicture(false);
     int position = 0;
     const auto start = Clock::now();
     for (auto _ : state) s.step(position);
@@ -90,7 +93,7 @@ void BM_RelistOnScrollStep(benchmark::State& state) {
 
 void BM_RelistAndPictureOnScrollStep(benchmark::State& state) {
     Scene& s = scene(static_cast<int>(state.range(0)));
-    s.picture->setSource(s.dial);
+    s.showPicture(true);
     int position = 0;
     s.step(position);  // the scene of the file is built here, once
     const int built = s.picture->scenesBuilt();
@@ -107,7 +110,7 @@ void BM_RelistAndPictureOnScrollStep(benchmark::State& state) {
 // The picture painted again as it stands, without a move: what a step's repaint costs.
 void BM_PictureRepaint(benchmark::State& state) {
     Scene& s = scene(static_cast<int>(state.range(0)));
-    s.picture->setSource(s.dial);
+    s.showPicture(true);
     s.picture->repaint();
     for (auto _ : state) s.picture->repaint();
 }
@@ -269,7 +272,7 @@ BENCHMARK(BM_FourDialsOnAMillionLines)->Unit(benchmark::kMillisecond)->Iteration
 // dial every fourth event), each event followed by what the event loop then does.
 void BM_DragPointerRound(benchmark::State& state) {
     Scene& s = scene(10000);
-    s.picture->setSource(s.dial);
+    s.showPicture(true);
     s.dial->SpinEdit1->setValue(4);
     s.dial->ScrollBar1->setValue(0);
     QApplication::processEvents();
@@ -278,7 +281,7 @@ void BM_DragPointerRound(benchmark::State& state) {
         const picture::Vec v = picture::pointAt(angle, l.radius * 0.3);
         const QPointF p(l.cx + v.x, l.cy + v.y);
         QMouseEvent event(type, p, s.picture->mapToGlobal(p), button, held, Qt::NoModifier);
-        QApplication::sendEvent(s.picture.get(), &event);
+        QApplication::sendEvent(s.picture, &event);
         QApplication::processEvents();
     };
     for (auto _ : state) {

@@ -358,7 +358,7 @@ QString utMomentText(const std::optional<Date>& date, const std::optional<int>& 
                      const std::optional<int>& zoneMinutes) {
     const char* missing = !date ? "the date" : !minuteOfDay ? "the time" : !zoneMinutes ? "the zone" : nullptr;
     if (missing)
-        return QStringLiteral("Computed for: not yet known (%1 is not complete)")
+        return QStringLiteral("Computed for: not yet known (%1 is incomplete or does not exist)")
             .arg(QLatin1String(missing));
     const LocalMinute ut = localMinute(julianDay(*date, *minuteOfDay, *zoneMinutes), 0);
     const Date utDate = dateOfDay(ut.day);

@@ -503,13 +503,19 @@ std::string TMDIChild::midpointFileName() const { return ui::fromShown(Label2->t
 
 // ---------------------------------------------------------------- the listing
 
-void TMDIChild::showListing(const dial::ListingOutput& out) {
-    ListBox1Items->setLines(out.results);
+void TMDIChild::showListing(dial::ListingOutput& out) {
+    // The list shown until now is the room of the next listing; the pad's lines are kept for
+    // it once appended.
+    listingRoom_.results = ListBox1Items->replaceLines(std::move(out.results));
     appendPad(out.pad);
+    listingRoom_.pad = std::move(out.pad);
 }
 
 void TMDIChild::runListing(bool everyPicture, double zo, int hn, int& Point) {
-    dial::ListingOutput out;
+    // A dial moved step by step lists into the room of its last listing, which costs no
+    // allocation once it has grown (a list still shared elsewhere is left to its holder).
+    dial::ListingOutput out = std::move(listingRoom_);
+    listingRoom_ = {};
     // The harmonic reaches the listing as its low 16 bits.
     const int harmonic = static_cast<std::int16_t>(hn);
     int count = 0;

@@ -339,7 +339,7 @@ private:
     // Appends lines from..to of lines to the pad in one edit.
     void appendPadRange(const ui::Lines& lines, std::size_t from, std::size_t to);
     // Puts a listing's output into the controls; partial output after a failure too.
-    void showListing(const dial::ListingOutput& out);
+    void showListing(dial::ListingOutput& out);
     void runListing(bool everyPicture, double zo, int hn, int& Point);
     void stepDial(double step, bool clearResults);
     void transitContextHit(int planet, const char* header);
@@ -357,4 +357,5 @@ private:
     dial::DialState& state_;
     ui::Platform& platform_;
     std::string natalChart_;
+    dial::ListingOutput listingRoom_;  // the room the next listing writes into
 };

@@ -480,6 +480,12 @@ QMdiSubWindow* TMainForm::addChild(QWidget* content, const QString& caption) {
     }
     sub->show();
     placeInside(sub, content);
+    // The new window is where the user works next: the frame comes in front of the formula
+    // window, which may stand over the area (it is shown again with Ctrl+W).
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
     ClientArea->setActiveSubWindow(sub);
     UpdateMenuItems();
     return sub;

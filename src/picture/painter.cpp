@@ -7,9 +7,13 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
+#include <QThread>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "ui/platform.h"
 #include "zodiac/zodiac.h"
@@ -416,12 +420,42 @@ QString signSymbol(int sign, bool glyphs) {
 QString markSymbol(const Mark& mark, bool glyphs) { return bodySymbol(mark.number, glyphs); }
 
 TextMeasure fontMeasure(double pixels) {
-    const QFontMetricsF metrics(fontOf(pixels));
+    // A dial that turns lays out the same names step after step: each text is measured once
+    // in a font, and the measures of the fonts used lately are kept.
+    struct Measured {
+        QFont font;
+        TextMeasure measure;
+    };
+    // Kept on the window thread only, and let go with the application.
+    static std::vector<Measured>* kept = nullptr;
+    const bool keep = qApp && QThread::currentThread() == qApp->thread();
+    if (keep && !kept) {
+        kept = new std::vector<Measured>;
+        qAddPostRoutine([] {
+            delete kept;
+            kept = nullptr;
+        });
+    }
+    const QFont font = fontOf(pixels);
+    if (keep)
+        for (const Measured& m : *kept)
+            if (m.font == font) return m.measure;
+    const QFontMetricsF metrics(font);
+    auto widths = std::make_shared<std::unordered_map<std::string, double>>();
     TextMeasure m;
-    m.width = [metrics](const std::string& text) {
-        return metrics.horizontalAdvance(ui::showText(text));
+    m.width = [metrics, widths](const std::string& text) {
+        const auto found = widths->find(text);
+        if (found != widths->end()) return found->second;
+        const double width = metrics.horizontalAdvance(ui::showText(text));
+        if (widths->size() >= 8192) widths->clear();
+        widths->emplace(text, width);
+        return width;
     };
     m.height = metrics.height();
+    if (keep) {
+        if (kept->size() >= 8) kept->erase(kept->begin());
+        kept->push_back({font, m});
+    }
     return m;
 }
 

@@ -39,6 +39,14 @@ void LinesModel::setLines(Lines lines) {
     endResetModel();
 }
 
+Lines LinesModel::replaceLines(Lines lines) {
+    beginResetModel();
+    std::swap(lines_, lines);
+    noteLongest();
+    endResetModel();
+    return lines;
+}
+
 void LinesModel::clear() {
     if (lines_.empty()) return;
     beginResetModel();

@@ -19,6 +19,9 @@ public:
 
     const Lines& lines() const { return lines_; }
     void setLines(Lines lines);          // one reset
+    // The same, giving back the lines shown until now, so that a caller that lists again and
+    // again may write the next listing into their room.
+    Lines replaceLines(Lines lines);
     void clear();
     // Replaces the lines from a file by the rules of Lines::loadFromFile: on a file that cannot
     // be opened the model keeps its lines; on "Line too long" it shows the lines before it.

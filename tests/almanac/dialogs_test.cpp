@@ -510,8 +510,12 @@ TEST_F(DialogTest, NewChartRefusesADateOrTimeThatDoesNotExist) {
         EXPECT_EQ(QDialog::Rejected, dialog.result());
         EXPECT_EQ(QString::fromLatin1(c.date), dialog.DateEdit->lineEdit()->text());
         EXPECT_EQ(QString::fromLatin1(c.time), dialog.TimeEdit->text());
-        EXPECT_TRUE(dialog.UtLabel->text().startsWith(QStringLiteral("Computed for: not yet known")))
-            << dialog.UtLabel->text().toStdString();
+        // The line under the fields names the field too, and never calls a whole date that
+        // does not exist incomplete alone.
+        const QString field = QString::fromLatin1(c.message).section(QLatin1Char(' '), 1, 1);
+        EXPECT_EQ(QStringLiteral("Computed for: not yet known (the %1 is incomplete or does not exist)")
+                      .arg(field),
+                  dialog.UtLabel->text());
     }
 }
 
