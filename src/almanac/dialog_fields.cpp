@@ -354,12 +354,15 @@ QLineEdit* makeLongitudeEdit(QWidget* parent) {
     return degreesEdit(parent, &FieldValidator::longitude, "13.405 or 13E24 (west negative or W)");
 }
 
+QString pendingMomentText(const char* missing) {
+    return QStringLiteral("Computed for: not yet known (%1 is incomplete or does not exist)")
+        .arg(QLatin1String(missing));
+}
+
 QString utMomentText(const std::optional<Date>& date, const std::optional<int>& minuteOfDay,
                      const std::optional<int>& zoneMinutes) {
     const char* missing = !date ? "the date" : !minuteOfDay ? "the time" : !zoneMinutes ? "the zone" : nullptr;
-    if (missing)
-        return QStringLiteral("Computed for: not yet known (%1 is incomplete or does not exist)")
-            .arg(QLatin1String(missing));
+    if (missing) return pendingMomentText(missing);
     const LocalMinute ut = localMinute(julianDay(*date, *minuteOfDay, *zoneMinutes), 0);
     const Date utDate = dateOfDay(ut.day);
     // The local date is repeated only where UT falls on another day.

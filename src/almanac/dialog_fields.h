@@ -104,6 +104,8 @@ QLineEdit* makeClockEdit(QWidget* parent);
 QLineEdit* makeLatitudeEdit(QWidget* parent);
 QLineEdit* makeLongitudeEdit(QWidget* parent);
 
+// The moment line while a field is missing or names no real date or time ("the date", "the time").
+QString pendingMomentText(const char* missing);
 // The moment a chart is computed for, in UT, from a local date and time and the offset of its
 // zone (whatever gave it): "Computed for 2025-03-20 05:30 UT (local time 06:30, zone +01:00)",
 // or which of the three is still missing.

@@ -277,9 +277,7 @@ std::optional<QString> PlaceFields::momentText(const std::optional<Date>& date,
         doubtFor_.clear();
     }
     offerOffsets();
-    if (missing)
-        return QStringLiteral("Computed for: not yet known (%1 is not complete)")
-            .arg(QLatin1String(missing));
+    if (missing) return pendingMomentText(missing);
     if (problem) return QStringLiteral("Computed for: not yet known. ") + shown(problem->message);
     QString text = QStringLiteral("Computed for ") + shown(momentLine(r));
     if (r.placeMeanTime)

@@ -499,13 +499,17 @@ TEST_F(DialogTest, NewChartRefusesADateOrTimeThatDoesNotExist) {
         {"2025-02-28", "24:00", "The time \"24:00\" does not exist: the hours run from 00 to 23."},
         {"2025-02-28", "12", "The time \"12\" is not written as HH:MM, such as 06:30."},
     };
+    // A zone given as an offset and one given by its name read the moment through different
+    // fields; both name the field alike.
+    for (const char* zone : {"+00:00", "Europe/Berlin"})
     for (const auto& c : cases) {
         NewChartDialog dialog(platform_);
         dialog.show();
-        fill(dialog, "A", "+00:00", "10", "10", c.date, c.time);
+        fill(dialog, "A", zone, "10", "10", c.date, c.time);
         platform_.messages.clear();
         pressReturn(dialog.TimeEdit);
-        EXPECT_EQ(std::vector<std::string>{c.message}, platform_.messages) << c.date << " " << c.time;
+        EXPECT_EQ(std::vector<std::string>{c.message}, platform_.messages)
+            << zone << " " << c.date << " " << c.time;
         EXPECT_TRUE(platform_.saveAsked.empty());
         EXPECT_EQ(QDialog::Rejected, dialog.result());
         EXPECT_EQ(QString::fromLatin1(c.date), dialog.DateEdit->lineEdit()->text());
@@ -515,7 +519,8 @@ TEST_F(DialogTest, NewChartRefusesADateOrTimeThatDoesNotExist) {
         const QString field = QString::fromLatin1(c.message).section(QLatin1Char(' '), 1, 1);
         EXPECT_EQ(QStringLiteral("Computed for: not yet known (the %1 is incomplete or does not exist)")
                       .arg(field),
-                  dialog.UtLabel->text());
+                  dialog.UtLabel->text())
+            << zone;
     }
 }
 
