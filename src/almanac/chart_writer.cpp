@@ -1,6 +1,7 @@
 #include "almanac/chart_writer.h"
 
 #include <cmath>
+#include <string_view>
 #include <cstdio>
 
 #include "almanac/sky.h"
@@ -20,9 +21,9 @@ std::string longDate(const Date& date) {
     return text;
 }
 
-// A body line, with a second column (at 66: "Asc :", a blank, the position at 72..78).
-std::string bodyLine(int planet, double longitude, const char* label = nullptr,
-                     double angle = 0) {
+}  // namespace
+
+std::string bodyLine(int planet, double longitude, const char* label, double angle) {
     char four[8];
     std::snprintf(four, sizeof four, "%-4s", zodiac::planet(planet).fourLetter);
     std::string line = std::string(four) + ": " + dial::formatPosition(longitude);
@@ -35,7 +36,26 @@ std::string bodyLine(int planet, double longitude, const char* label = nullptr,
     return line;
 }
 
-}  // namespace
+std::string safeFileBase(std::string_view name) {
+    std::string base;
+    for (unsigned char c : name) {
+        const bool refused =
+            c < 0x20 || c == 0x7f ||
+            std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
+        base += refused ? '_' : static_cast<char>(c);
+    }
+    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.pop_back();
+    while (!base.empty() && (base.front() == ' ' || base.front() == '.')) base.erase(base.begin());
+    // Room for " (9999)" and the extension within the usual 255 bytes of a file name.
+    if (base.size() > 200) {
+        base.resize(200);
+        // Not in the middle of a UTF-8 character.
+        while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80)
+            base.pop_back();
+        if (!base.empty() && static_cast<unsigned char>(base.back()) >= 0xC0) base.pop_back();
+    }
+    return base.empty() ? std::string("chart") : base;
+}
 
 std::string placeText(double latitude, double longitude) {
     char text[64];

@@ -49,6 +49,15 @@ double requestJulianDay(const ChartRequest& request);
 std::string momentLine(const ChartRequest& request);
 std::string placeLine(const ChartRequest& request);
 
+// A body line of a chart file: the planet's four letters, ": " and its position, with a second
+// column where label is given (at 66: "Asc :", a blank, the position at 72..78).
+std::string bodyLine(int planet, double longitude, const char* label = nullptr, double angle = 0);
+
+// A file name from a chart's name: the characters no file name may hold become "_", blanks and
+// dots at either end go, at most 200 bytes (never in the middle of a character); "chart" for
+// a name that leaves nothing.
+std::string safeFileBase(std::string_view name);
+
 // "52.5200 N, 13.4050 E": the place as the chart's third line gives it.
 std::string placeText(double latitude, double longitude);
 // Raises SkyError when the ephemeris has no position for the moment or the place is out of

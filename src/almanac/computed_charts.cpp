@@ -47,21 +47,6 @@ std::optional<double> hemisphereNumber(std::string_view text, char positive, cha
     return letter == negative ? -*value : *value;
 }
 
-// A body line as the chart writer writes it, with a second column where label is given.
-std::string bodyLine(int planet, double longitude, const char* label = nullptr,
-                     double angle = 0) {
-    char four[8];
-    std::snprintf(four, sizeof four, "%-4s", zodiac::planet(planet).fourLetter);
-    std::string line = std::string(four) + ": " + dial::formatPosition(longitude);
-    if (label) {
-        line.resize(65, ' ');
-        char column[8];
-        std::snprintf(column, sizeof column, "%-4s", label);
-        line += std::string(column) + ": " + dial::formatPosition(angle);
-    }
-    return line;
-}
-
 void addBodies(ui::Lines& lines, const double (&bodies)[11], double ascendant, double midheaven) {
     for (int p = 1; p <= 11; ++p) {
         const double lon = reduce(bodies[p - 1]);

@@ -35,6 +35,25 @@ int signOf(double longitude) {
     return ((s % 12) + 12) % 12;
 }
 
+// The aspect of p and q exact at t on the aspect line `line` (a multiple of the spacing, in
+// degrees of separation), with the two bodies' motions and directions there.
+Event aspectEvent(Body p, Body q, double t, double line, const Motion& mp, const Motion& mq,
+                  Direction dp, Direction dq, bool lunation) {
+    Event e;
+    e.kind = EventKind::Aspect;
+    e.jdUt = t;
+    e.first = p;
+    e.second = q;
+    e.firstSign = signOf(mp.longitude);
+    e.secondSign = signOf(mq.longitude);
+    e.firstDirection = dp;
+    e.secondDirection = dq;
+    const int eighth = static_cast<int>(((std::llround(line / 45.0) % 8) + 8) % 8);
+    e.angle = 45 * (eighth <= 4 ? eighth : 8 - eighth);
+    e.lunation = lunation;
+    return e;
+}
+
 // A root of f between a and b, where fa and fb (f at a and b) differ in sign or one is zero:
 // false position with the Illinois change, which keeps the bracket and converges fast.
 template <class F>
@@ -366,19 +385,8 @@ private:
             const double slack = 1e-9 + off * 20;
             if (!clearOfLines(mp.longitude, 30, slack) || !clearOfLines(mq.longitude, 30, slack))
                 return false;
-            Event e;
-            e.kind = EventKind::Aspect;
-            e.jdUt = t;
-            e.first = p;
-            e.second = q;
-            e.firstSign = signOf(mp.longitude);
-            e.secondSign = signOf(mq.longitude);
-            e.firstDirection = directionNear(i, t, mp.speed);
-            e.secondDirection = directionNear(j, t, mq.speed);
-            const int eighth = static_cast<int>(((std::llround(line / 45.0) % 8) + 8) % 8);
-            e.angle = 45 * (eighth <= 4 ? eighth : 8 - eighth);
-            e.lunation = lunations_;
-            found_.push_back(e);
+            found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionNear(i, t, mp.speed),
+                                         directionNear(j, t, mq.speed), lunations_));
         }
         return true;
     }
@@ -502,19 +510,8 @@ private:
                 const double t = findRoot(f, piece.from, piece.to, wrap180(gx - line),
                                           wrap180(gx + delta - line));
                 const Motion mp = at(i, t), mq = at(j, t);
-                Event e;
-                e.kind = EventKind::Aspect;
-                e.jdUt = t;
-                e.first = p;
-                e.second = q;
-                e.firstSign = signOf(mp.longitude);
-                e.secondSign = signOf(mq.longitude);
-                e.firstDirection = directionAt(i, t, mp.speed);
-                e.secondDirection = directionAt(j, t, mq.speed);
-                const int eighth = static_cast<int>(((std::llround(line / 45.0) % 8) + 8) % 8);
-                e.angle = 45 * (eighth <= 4 ? eighth : 8 - eighth);
-                e.lunation = lunations_;
-                found_.push_back(e);
+                found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionAt(i, t, mp.speed),
+                                             directionAt(j, t, mq.speed), lunations_));
             }
         }
     }

@@ -23,20 +23,6 @@ namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
-// A file name from the chart's name: the characters no file name may hold become "_".
-std::string fileBase(const std::string& name) {
-    std::string base;
-    for (unsigned char c : name) {
-        const bool refused =
-            c < 0x20 || c == 0x7f ||
-            std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
-        base += refused ? '_' : static_cast<char>(c);
-    }
-    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.pop_back();
-    while (!base.empty() && base.front() == ' ') base.erase(base.begin());
-    return base.empty() ? std::string("chart") : base;
-}
-
 }  // namespace
 
 NewChartDialog::NewChartDialog(ui::Platform& platform, QWidget* parent, ChartKeeper keep)
@@ -144,7 +130,7 @@ std::optional<NewChartResult> NewChartDialog::askNames(const std::string& chartN
     chartDialog.title = "Save Chart File";
     chartDialog.filter = "Chart Files|*.chf";
     chartDialog.defaultExt = "chf";
-    chartDialog.initialName = fileBase(chartName) + ".chf";
+    chartDialog.initialName = safeFileBase(chartName) + ".chf";
     const std::optional<std::string> chart = platform_.saveFile(chartDialog);
     if (!chart) return std::nullopt;
 

@@ -58,27 +58,6 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
-std::string safeFileBase(std::string_view name) {
-    std::string base;
-    for (unsigned char c : name) {
-        const bool refused =
-            c < 0x20 || c == 0x7f ||
-            std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos;
-        base += refused ? '_' : static_cast<char>(c);
-    }
-    while (!base.empty() && (base.back() == ' ' || base.back() == '.')) base.pop_back();
-    while (!base.empty() && (base.front() == ' ' || base.front() == '.')) base.erase(base.begin());
-    // Room for " (9999)" and the extension within the usual 255 bytes of a file name.
-    if (base.size() > 200) {
-        base.resize(200);
-        // Not in the middle of a UTF-8 character.
-        while (!base.empty() && (static_cast<unsigned char>(base.back()) & 0xC0) == 0x80)
-            base.pop_back();
-        if (!base.empty() && static_cast<unsigned char>(base.back()) >= 0xC0) base.pop_back();
-    }
-    return base.empty() ? std::string("chart") : base;
-}
-
 static LibraryChart entryFor(std::string base, std::string_view line1, std::string_view line2,
                       std::string_view line3) {
     LibraryChart chart;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "almanac/chart_writer.h"
 #include "library/chart_header.h"
 #include "ui/lines.h"
 
@@ -20,9 +21,8 @@ struct LibraryChart {
     std::string folded;  // name, date, time and place folded for the filter
 };
 
-// A file name from a chart's name: characters no file name may hold become "_", blanks and
-// dots at the ends go, and an empty name is "chart".
-std::string safeFileBase(std::string_view name);
+// A file name from a chart's name, as the chart dialog makes it.
+using almanac::safeFileBase;
 
 class ChartLibrary {
 public:
