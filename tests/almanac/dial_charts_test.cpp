@@ -2,6 +2,7 @@
 // "Progressed chart for..." leave the dial as opening the written file by hand does; the dial's
 // natal chart, asked for once where it is not known; bad natal charts and dates; the formula
 // window's transits; the note on a stale n.chf and today's chart at start.
+#include <optional>
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include "almanac/progressed_dialog.h"
 #include "almanac/transits_dialog.h"
 #include "dial/midpoint_writer.h"
+#include "support/settings.h"
 #include "support/window_test.h"
 #include "witte/witte_window.h"
 
@@ -62,10 +64,10 @@ struct Seen {
 
 class DialChartsTest : public testsupport::WindowTest {
 protected:
+    std::optional<testsupport::OwnSettings> settings_;
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(path("settings")));
+        settings_.emplace(path("settings"));
         QSettings().clear();
         const ui::Lines natal = almanac::chartFile(request());
         natal.saveToFile(path("mary.chf"));
@@ -75,8 +77,7 @@ protected:
     }
     void TearDown() override {
         WindowTest::TearDown();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        settings_.reset();
     }
 
     static almanac::ChartRequest request() {

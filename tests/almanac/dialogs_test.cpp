@@ -1,6 +1,7 @@
 // The two almanac dialogs through their widgets: what their fields accept, the files they write
 // as the program's readers read them back, the names they ask for, the remembered values, and
 // a cancelled run that leaves no file behind.
+#include <optional>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +28,7 @@
 #include "dial/chart_file.h"
 #include "ephemeris/daily_lines.h"
 #include "ephemeris/event_lines.h"
+#include "support/settings.h"
 #include "support/window_test.h"
 
 namespace {
@@ -134,16 +136,15 @@ TEST(DialogFields, TheValidatorRefusesOnlyWhatCanNeverBecomeValid) {
 
 class DialogTest : public testsupport::WindowTest {
 protected:
+    std::optional<testsupport::OwnSettings> settings_;
     // The remembered values go to this test's own folder, so that tests run side by side
     // neither see nor clear each other's.
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(path("settings")));
+        settings_.emplace(path("settings"));
     }
     void TearDown() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        settings_.reset();
         WindowTest::TearDown();
     }
 

@@ -1,5 +1,6 @@
 #include "almanac/place_fields.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "almanac/new_chart_dialog.h"
+#include "support/settings.h"
 #include "support/window_test.h"
 
 namespace {
@@ -16,14 +18,13 @@ using almanac::NewChartDialog;
 
 class PlaceFieldsTest : public testsupport::WindowTest {
 protected:
+    std::optional<testsupport::OwnSettings> settings_;
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(path("settings")));
+        settings_.emplace(path("settings"));
     }
     void TearDown() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        settings_.reset();
         WindowTest::TearDown();
     }
     // A keeper that records the chart instead of a library.

@@ -17,6 +17,7 @@
 #include "frame/main_form.h"
 #include "picture/painter.h"
 #include "picture/picture_file.h"
+#include "support/settings.h"
 #include "support/window_test.h"
 #include "ui/error.h"
 
@@ -259,7 +260,7 @@ TEST_F(DialPictureTest, NatalRingAndASceneBuiltOnce) {
 // The dock opens wide enough for a dial of 420 pixels on a 1600 by 1000 screen, and at the
 // user's width after that.
 TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path("settings")));
+    const testsupport::OwnSettings settings(path("settings"));
     QCoreApplication::setOrganizationName(QStringLiteral("zeva-test"));
     frame_ = std::make_unique<TMainForm>(platform_);
     frame_->resize(1600, 1000);
@@ -279,8 +280,6 @@ TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
     EXPECT_EQ(chosen, frame_->PictureDock->width());
     frame_.reset();
     QCoreApplication::setOrganizationName(QString());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 TEST_F(DialPictureTest, TheReportPrintedAndSavedAsPdf) {

@@ -1,8 +1,10 @@
 #include "ui/recent_files.h"
 
+#include <optional>
 #include <QMenu>
 #include <QSettings>
 
+#include "support/settings.h"
 #include "support/window_test.h"
 #include "ui/error.h"
 
@@ -10,15 +12,14 @@ namespace {
 
 class RecentFilesTest : public testsupport::WindowTest {
 protected:
+    std::optional<testsupport::OwnSettings> settings_;
     void SetUp() override {
         WindowTest::SetUp();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(path("settings")));
+        settings_.emplace(path("settings"));
         ui::RecentFiles::clear();
     }
     void TearDown() override {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        settings_.reset();
         WindowTest::TearDown();
     }
 };
