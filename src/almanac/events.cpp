@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "almanac/zones.h"
 #include "zodiac/zodiac.h"
@@ -145,10 +146,6 @@ struct Piece {
     double from, to;
 };
 
-// How near the rounding of a minute a moment settled on the library's positions may come and
-// still round as the search on them alone rounds (which stops within a millionth of a day).
-constexpr double kMinuteMargin = 2e-6 * 1440;  // minutes
-
 // How far the library's positions stray, at most, from a smooth curve through the days around
 // them (its data files have short wiggles between the days): three times the most seen over
 // six centuries in each of the years 1, 1700 and 3000, in degrees and in degrees a day, by
@@ -165,18 +162,74 @@ double speedWobble(Body body) {
     return kSpeeds[number(body)];
 }
 
+// How far, at most, a curve strays from the library's positions (within its step) and speeds
+// (within half a day around it), and how fast a body's speed changes (degrees, degrees a day,
+// degrees a day per day), for a body farther than kSunClear from the Sun: four times the most
+// seen on curves read at every eighth of a day over fifty years in each of nine spans from
+// 5390 BC to 5390 AD (one of them across the change of files in 1800). Close to the Sun the
+// library bends a planet's light round it in a spike a few hours wide, which no curve through
+// whole days follows; the true Node has spikes of its own, and no bound.
+struct Bound {
+    double lon, speed, accel;
+};
+std::optional<Bound> curveBound(Body body) {
+    static constexpr Bound kBounds[] = {
+        {0, 0, 0},
+        {2.5e-6, 1.6e-5, 2e-3},    // Sun
+        {5e-5, 6.5e-4, 1.0},       // Moon
+        {5e-6, 7e-5, 0.4},         // Mercury
+        {5e-6, 2.6e-5, 0.1},       // Venus
+        {5.5e-6, 1.7e-5, 0.05},    // Mars
+        {1e-6, 5e-6, 0.05},        // Jupiter
+        {1.4e-6, 8e-6, 0.05},      // Saturn
+        {1e-6, 3.2e-6, 0.05},      // Uranus
+        {1e-6, 7e-6, 0.05},        // Neptune
+        {4e-6, 5.1e-5, 0.05},      // Pluto
+        {2.5e-7, 1.8e-6, 1e-4},    // mean Node
+    };
+    if (body == Body::TrueNode) return std::nullopt;
+    return kBounds[number(body)];
+}
+
+// The bounds hold from 3 degrees from the Sun on: this far at each day of a curve, with room
+// for the Sun's rough place and for how far a planet and the Sun draw together between days.
+constexpr double kSunClear = 4.5;
+
+// The Sun's longitude to within a quarter of a degree over the years the ephemeris files
+// cover (the mean orbit with its equation of the centre, and the clock's drift from the
+// Earth's turning as a parabola): enough to tell how near the Sun a planet stands.
+double roughSunLongitude(double jdUt) {
+    const double years = (jdUt - 2451545.0) / 365.2425 + 180.0;  // since 1820
+    const double tt = jdUt + (32.0 * years * years / 1e4 - 20.0) / 86400.0;
+    const double c = (tt - 2451545.0) / 36525.0;
+    constexpr double rad = 3.14159265358979323846 / 180.0;
+    const double mean = 280.46646 + c * (36000.76983 + c * 0.0003032);
+    const double anomaly = (357.52911 + c * (35999.05029 - c * 0.0001537)) * rad;
+    return mean + (1.914602 - c * (0.004817 + c * 0.000014)) * std::sin(anomaly) +
+           (0.019993 - c * 0.000101) * std::sin(2 * anomaly) + 0.000289 * std::sin(3 * anomaly);
+}
+
+// How far the exact search's moment may lie from the library's root it brackets: it stops
+// within a millionth of a day; twice that.
+constexpr double kSpread = 2e-6;
+
 // A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
 // between every two days the events of each body and pair found between them. Each day's
 // events are handed on, in time order, as soon as the next day is scanned.
 class Scanner {
 public:
+    // steady, where given, tells whether the zone's offset stays the same from t - margin to
+    // t + margin.
     Scanner(const std::vector<Body>& bodies, int spacing, bool lunations,
-            const std::function<void(const Event&)>& emit)
-        : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit) {
+            const std::function<void(const Event&)>& emit,
+            std::function<bool(double t, double margin)> steady = {})
+        : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit),
+          steady_(std::move(steady)) {
         std::sort(bodies_.begin(), bodies_.end(),
                   [](Body x, Body y) { return number(x) < number(y); });
         bodies_.erase(std::unique(bodies_.begin(), bodies_.end()), bodies_.end());
         curves_.resize(bodies_.size());
+        bounded_.resize(bodies_.size());
     }
 
     void run(double fromJd, double toJd, const RunControl& control) {
@@ -218,11 +271,26 @@ public:
             fast_ = fast_ && fourth->moshier == window[0]->moshier;
             if (fast_) fit(a - kStep, b, window[0]->motions, window[1]->motions, window[2]->motions,
                            fourth->motions, a);
+            // The bounds of the curves hold for whole steps through the files' positions, for
+            // bodies away from the Sun.
+            const bool bounded = fast_ && !window[0]->moshier && even &&
+                                 std::abs(b - a - kStep) < 1e-6;
+            for (std::size_t k = 0; k < bodies_.size(); ++k) {
+                const Body body = bodies_[k];
+                bool sure = bounded && curveBound(body).has_value();
+                if (sure && body != Body::Sun && body != Body::Moon && !isNode(body))
+                    for (const Sample* day : std::initializer_list<const Sample*>{
+                             &*window[0], &*window[1], &*window[2], &*fourth})
+                        sure = sure && std::abs(wrap180(day->motions[k].longitude - day->sun)) >=
+                                           kSunClear;
+                bounded_[k] = sure;
+            }
             a_ = a;
             step(a, b, window[1]->motions, window[2]->motions);
-            std::stable_sort(found_.begin(), found_.end(),
-                             [](const Event& x, const Event& y) { return x.jdUt < y.jdUt; });
-            for (const Event& e : found_) emit_(e);
+            std::stable_sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
+                return x.event.jdUt < y.event.jdUt;
+            });
+            for (const Found& f : found_) emit_(f.event);
             found_.clear();
             for (int k = 0; k < 3; ++k) window[k] = std::move(window[k + 1]);
         }
@@ -234,11 +302,13 @@ private:
     struct Sample {
         std::vector<Motion> motions;
         bool moshier = false;
+        double sun = 0;  // roughly
     };
     Sample sample(double t, bool quiet = false) const {
         Sample s;
         s.motions.resize(bodies_.size());
         almanac::motions(bodies_, t, s.motions, &s.moshier, quiet);
+        s.sun = roughSunLongitude(t);
         return s;
     }
     // A day outside the range, which the ephemeris may lack, and which never counts as a
@@ -277,6 +347,8 @@ private:
     Direction directionNear(std::size_t i, double t, double speed) const {
         const Body body = bodies_[i];
         if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
+        Direction sure{};
+        if (bounded_[i] && curveDirection(i, t, speed, kSpread, sure)) return sure;
         const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
         if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body))
             return directionAt(i, t, speed);
@@ -284,9 +356,12 @@ private:
         return speed < 0 ? Direction::Retrograde : Direction::Direct;
     }
 
-    static bool clearMinute(double jdUt) {
+    // Whether every moment within margin days of jdUt rounds to its minute, and shows the
+    // zone's offset there.
+    bool clearMinute(double jdUt, double margin = kSpread) const {
         const double minutes = (jdUt - 2440587.5) * 1440.0;
-        return std::abs(minutes - std::floor(minutes) - 0.5) >= kMinuteMargin;
+        return std::abs(minutes - std::floor(minutes) - 0.5) >= margin * 1440.0 &&
+               (!steady_ || steady_(jdUt, margin));
     }
     static bool clearOfLines(double value, double spacing, double margin) {
         const double r = std::fmod(std::abs(value), spacing);
@@ -316,12 +391,78 @@ private:
         return false;
     }
 
+    // A root of a difference read off the curves (read(t) gives it in degrees, and its rate),
+    // polished from a guess by Newton's steps. The curves stray from the library by at most
+    // error (degrees) and its rate by rateError, and the rate changes by at most accel a day:
+    // false where that leaves the root in doubt (a slow difference); else the root and how far
+    // from it the exact search on the library's positions may end (slack, days).
+    template <class Read>
+    static bool curveRoot(Read read, double guess, double error, double rateError, double accel,
+                          double& root, double& slack) {
+        double t = guess;
+        for (int n = 0; n < 4; ++n) {
+            const auto [f, rate] = read(t);
+            if (!(std::abs(rate) > 0)) return false;
+            t -= f / rate;
+            if (std::abs(f / rate) < 1e-12) break;
+        }
+        const auto [f, rate] = read(t);
+        const double speed = std::abs(rate), reach = error / speed;
+        if (!(reach < 1e-3) || !(std::abs(f) < 0.01 * error)) return false;
+        // The least rate within twice reach of the root, where the library's root lies.
+        const double least = speed - rateError - 2 * reach * accel;
+        if (!(least > 0.5 * speed)) return false;
+        root = t;
+        slack = (error + std::abs(f)) / least + kSpread;
+        return true;
+    }
+
+    // The direction of body i at t on its curves, speed its speed there, where the library's
+    // positions within slack days of t give the same for certain.
+    bool curveDirection(std::size_t i, double t, double speed, double slack, Direction& d) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) {
+            d = Direction::Direct;
+            return true;
+        }
+        const Bound bound = *curveBound(body);
+        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
+        if (std::abs(std::abs(speed) - std::abs(change)) < 3 * (bound.speed + bound.accel * slack))
+            return false;
+        d = std::abs(speed) < std::abs(change) ? Direction::Stationary
+            : speed < 0                        ? Direction::Retrograde
+                                               : Direction::Direct;
+        return true;
+    }
+
+    // Whether body i's sign at t on its curve (longitude lon, speed) is certain within slack.
+    bool clearSign(std::size_t i, const Motion& m, double slack) const {
+        const Bound bound = *curveBound(bodies_[i]);
+        return clearOfLines(m.longitude, 30,
+                            bound.lon + (std::abs(m.speed) + bound.speed) * slack + 1e-9);
+    }
+
+    // An ingress of body i over line on its curve alone, near guess.
+    bool curveIngress(std::size_t i, double line, double guess, double& t, double& slack,
+                      Direction& d) const {
+        const Curve& curve = curves_[i];
+        const Bound bound = *curveBound(bodies_[i]);
+        auto read = [&](double x) {
+            const Motion m = curve.at(x - a_);
+            return std::pair{wrap180(m.longitude - line), m.speed};
+        };
+        return curveRoot(read, guess, bound.lon, bound.speed, bound.accel, t, slack) &&
+               clearMinute(t, slack) && curveDirection(i, t, curve.at(t - a_).speed, slack, d);
+    }
+
     // The events of a step read off the curves and settled on the library's positions. False
     // when a result comes too near a decision (the minute it rounds to, a sign, a direction,
     // a line at a turn) to be sure the search on the library's positions gives the same; the
     // step is then searched that way.
     bool fastBody(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
-        if (changesSign(ma.speed, mb.speed)) return false;  // a station: rare, and searched so
+        // A station: rare, and searched on the library's positions (their speeds wobble by
+        // about 1e-8 degrees a day, as much as the slow planets' speeds change in hours).
+        if (changesSign(ma.speed, mb.speed)) return false;
         const Body body = bodies_[i];
         const Curve& curve = curves_[i];
         const double lx = ma.longitude, delta = wrap180(mb.longitude - ma.longitude);
@@ -330,23 +471,52 @@ private:
             const double guess =
                 findRoot([&](double x) { return wrap180(curve.at(x - a_).longitude - line); }, a,
                          b, wrap180(lx - line), wrap180(lx + delta - line));
+            Event e;
+            e.kind = EventKind::Ingress;
+            e.first = body;
+            const int on = static_cast<int>(((k % 12) + 12) % 12);
+            e.signEntered = delta > 0 ? on : (on + 11) % 12;
+            e.firstSign = delta > 0 ? (on + 11) % 12 : on;
+            double t = 0, slack = 0;
+            if (bounded_[i] && curveIngress(i, line, guess, t, slack, e.firstDirection)) {
+                e.jdUt = t;
+                found_.push_back({e, slack});
+                continue;
+            }
             Motion m{};
-            double t = 0, off = 0;
+            double off = 0;
             auto read = [&](double x) {
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
             if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
-            Event e;
-            e.kind = EventKind::Ingress;
             e.jdUt = t;
-            e.first = body;
             e.firstDirection = directionNear(i, t, m.speed);
-            const int on = static_cast<int>(((k % 12) + 12) % 12);
-            e.signEntered = delta > 0 ? on : (on + 11) % 12;
-            e.firstSign = delta > 0 ? (on + 11) % 12 : on;
-            found_.push_back(e);
+            found_.push_back({e});
         }
+        return true;
+    }
+
+    // The aspect of bodies i and j on line on their curves alone, near guess.
+    bool curveAspect(std::size_t i, std::size_t j, double line, double guess, Event& e,
+                     double& slack) const {
+        const Curve &cp = curves_[i], &cq = curves_[j];
+        const Bound bp = *curveBound(bodies_[i]), bq = *curveBound(bodies_[j]);
+        auto read = [&](double x) {
+            const Motion mp = cp.at(x - a_), mq = cq.at(x - a_);
+            return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
+        };
+        double t = 0;
+        if (!curveRoot(read, guess, bp.lon + bq.lon, bp.speed + bq.speed, bp.accel + bq.accel, t,
+                       slack) ||
+            !clearMinute(t, slack))
+            return false;
+        const Motion mp = cp.at(t - a_), mq = cq.at(t - a_);
+        Direction dp{}, dq{};
+        if (!clearSign(i, mp, slack) || !clearSign(j, mq, slack) ||
+            !curveDirection(i, t, mp.speed, slack, dp) || !curveDirection(j, t, mq.speed, slack, dq))
+            return false;
+        e = aspectEvent(bodies_[i], bodies_[j], t, line, mp, mq, dp, dq, lunations_);
         return true;
     }
 
@@ -373,6 +543,12 @@ private:
                 return wrap180(cp.at(x - a_).longitude - cq.at(x - a_).longitude - line);
             };
             const double guess = findRoot(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
+            Event e;
+            double slack = 0;
+            if (bounded_[i] && bounded_[j] && curveAspect(i, j, line, guess, e, slack)) {
+                found_.push_back({e, slack});
+                continue;
+            }
             Motion mp{}, mq{};
             double t = 0, off = 0;
             auto read = [&](double x) {
@@ -382,11 +558,11 @@ private:
             };
             if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
             // The signs where the motions were read, a hair from the root.
-            const double slack = 1e-9 + off * 20;
-            if (!clearOfLines(mp.longitude, 30, slack) || !clearOfLines(mq.longitude, 30, slack))
+            const double hair = 1e-9 + off * 20;
+            if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
                 return false;
-            found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionNear(i, t, mp.speed),
-                                         directionNear(j, t, mq.speed), lunations_));
+            found_.push_back({aspectEvent(p, q, t, line, mp, mq, directionNear(i, t, mp.speed),
+                                          directionNear(j, t, mq.speed), lunations_)});
         }
         return true;
     }
@@ -421,20 +597,31 @@ private:
         // Two events of a step so close in time that their order may differ from the order
         // on the library's positions alone: those settled on the curves are searched again.
         if (found_.size() < 2) return;
-        std::vector<std::pair<double, std::size_t>> times;  // moment, source
+        struct Moment {
+            double t, slack;
+            std::size_t source;
+            bool operator<(const Moment& o) const { return t < o.t; }
+        };
+        std::vector<Moment> times;
+        double widest = 0;
         for (std::size_t k = 0; k < sources_.size(); ++k)
-            for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e)
-                times.emplace_back(found_[e].jdUt, k);
+            for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e) {
+                times.push_back({found_[e].event.jdUt, found_[e].slack, k});
+                widest = std::max(widest, found_[e].slack);
+            }
         std::sort(times.begin(), times.end());
         std::vector<bool> again(sources_.size(), false);
         bool any = false;
-        for (std::size_t k = 1; k < times.size(); ++k)
-            if (times[k].first - times[k - 1].first < 4e-6 && times[k].second != times[k - 1].second)
-                for (std::size_t side : {times[k].second, times[k - 1].second})
-                    if (sources_[side].fast) again[side] = any = true;
+        for (std::size_t k = 0; k < times.size(); ++k)
+            for (std::size_t m = k + 1;
+                 m < times.size() && times[m].t - times[k].t < 4e-6 + 2 * widest; ++m)
+                if (times[m].t - times[k].t < 4e-6 + times[k].slack + times[m].slack &&
+                    times[m].source != times[k].source)
+                    for (std::size_t side : {times[k].source, times[m].source})
+                        if (sources_[side].fast) again[side] = any = true;
         if (!any) return;
         const std::vector<Source> before = sources_;
-        std::vector<Event> kept;
+        std::vector<Found> kept;
         kept.swap(found_);
         sources_.clear();
         for (std::size_t k = 0; k < before.size(); ++k) {
@@ -463,7 +650,7 @@ private:
             e.firstDirection = Direction::Stationary;
             e.firstSign = signOf(at(i, t).longitude);
             e.turnsRetrograde = ma.speed > 0;
-            found_.push_back(e);
+            found_.push_back({e});
             pieces = {{a, t}, {t, b}};
         }
         for (const Piece& piece : pieces) {
@@ -484,7 +671,7 @@ private:
                 const int on = static_cast<int>(((k % 12) + 12) % 12);
                 e.signEntered = delta > 0 ? on : (on + 11) % 12;
                 e.firstSign = delta > 0 ? (on + 11) % 12 : on;
-                found_.push_back(e);
+                found_.push_back({e});
             }
         }
     }
@@ -510,8 +697,8 @@ private:
                 const double t = findRoot(f, piece.from, piece.to, wrap180(gx - line),
                                           wrap180(gx + delta - line));
                 const Motion mp = at(i, t), mq = at(j, t);
-                found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionAt(i, t, mp.speed),
-                                             directionAt(j, t, mq.speed), lunations_));
+                found_.push_back({aspectEvent(p, q, t, line, mp, mq, directionAt(i, t, mp.speed),
+                                              directionAt(j, t, mq.speed), lunations_)});
             }
         }
     }
@@ -535,8 +722,17 @@ private:
     int spacing_;
     bool lunations_;
     std::function<void(const Event&)> emit_;
+    std::function<bool(double, double)> steady_;
     std::vector<Curve> curves_;
-    std::vector<Event> found_;  // of the step being scanned
+    std::vector<bool> bounded_;  // by body: the step's curve keeps within its bounds
+    // An event of the step being scanned, with how far at most its moment may lie from the
+    // moment the search on the library's positions gives (0 where it is that moment, or is
+    // settled on the library's positions).
+    struct Found {
+        Event event;
+        double slack = 0;
+    };
+    std::vector<Found> found_;
     // Where the events of one body (j == i) or pair lie in found_, and whether they were
     // settled on the curves.
     struct SourceRange {
@@ -563,6 +759,19 @@ std::string bracketed(int sign, Direction direction) {
     return std::string(open) + zodiac::kSigns[static_cast<std::size_t>(sign)].name + close;
 }
 
+// The offset of a named zone at a moment, in whole minutes, as the lines show it.
+int zoneMinutesAt(const std::string& name, double jdUt) {
+    return static_cast<int>(std::lround(offsetAtUt(name, jdUt) / 60.0));
+}
+
+// For a named zone: whether its offset stays the same within a margin of a moment.
+std::function<bool(double, double)> steadyZone(const EventRequest& request) {
+    if (request.zoneName.empty()) return {};
+    return [name = request.zoneName](double t, double margin) {
+        return zoneMinutesAt(name, t - margin) == zoneMinutesAt(name, t + margin);
+    };
+}
+
 // Hands on the line of each event whose local date lies in the request's range.
 std::function<void(const Event&)> inRange(const EventRequest& request,
                                           const std::function<void(std::string_view)>& emit) {
@@ -570,8 +779,7 @@ std::function<void(const Event&)> inRange(const EventRequest& request,
     // A named zone: each event at its own offset.
     return [first, last, zone = request.zoneMinutes, name = request.zoneName,
             &emit](const Event& e) {
-        const int minutes =
-            name.empty() ? zone : static_cast<int>(std::lround(offsetAtUt(name, e.jdUt) / 60.0));
+        const int minutes = name.empty() ? zone : zoneMinutesAt(name, e.jdUt);
         const long long day = localMinute(e.jdUt, minutes).day;
         if (day >= first && day <= last) emit(eventLine(e, minutes));
     };
@@ -647,13 +855,13 @@ std::string eventLine(const Event& e, int zoneMinutes) {
 
 void writeLunations(const EventRequest& request,
                     const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit))
+    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit), steadyZone(request))
         .run(rangeStart(request), rangeEnd(request), control);
 }
 
 void writeAspects(const EventRequest& request, const std::vector<Body>& bodies,
                   const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner(bodies, 45, false, inRange(request, emit))
+    Scanner(bodies, 45, false, inRange(request, emit), steadyZone(request))
         .run(rangeStart(request), rangeEnd(request), control);
 }
 
