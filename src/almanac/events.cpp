@@ -24,8 +24,10 @@ constexpr double kTolerance = 1e-6;
 // minute is not lost.
 constexpr double kMargin = 2.0 / 1440.0;
 
+// Both reduce as std::fmod does, which leaves a value under 360 in size as it is, and takes
+// exactly 360 off one from 360 up to 720.
 double wrap180(double degrees) {
-    double r = std::fmod(degrees, 360.0);
+    double r = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (r <= -180) r += 360;
     if (r > 180) r -= 360;
     return r;
@@ -129,7 +131,11 @@ public:
             dv = dv * (s - z_[j]) + v;
             v = v * (s - z_[j]) + c_[j];
         }
-        double longitude = std::fmod(base_ + v, 360.0);
+        double longitude = base_ + v;
+        if (longitude >= 360.0)
+            longitude = longitude < 720.0 ? longitude - 360.0 : std::fmod(longitude, 360.0);
+        else if (longitude <= -360.0)
+            longitude = std::fmod(longitude, 360.0);
         if (longitude < 0) longitude += 360.0;
         if (longitude >= 360.0) longitude = 0.0;
         return {longitude, dv};
@@ -578,7 +584,8 @@ private:
             if (!exact && fast_ &&
                 (body ? fastBody(i, a, b, ma[i], mb[i])
                       : fastPair(i, j, a, b, ma[i], mb[i], ma[j], mb[j]))) {
-                sources_.push_back({i, j, mark, found_.size(), true});
+                // A source without events takes no part in the order.
+                if (found_.size() > mark) sources_.push_back({i, j, mark, found_.size(), true});
                 return;
             }
             found_.resize(mark);
@@ -586,7 +593,7 @@ private:
                 bodyEvents(i, a, b, ma[i], mb[i]);
             else
                 pairEvents(i, j, a, b, ma[i], mb[i], ma[j], mb[j]);
-            sources_.push_back({i, j, mark, found_.size(), false});
+            if (found_.size() > mark) sources_.push_back({i, j, mark, found_.size(), false});
         };
         const std::size_t n = bodies_.size();
         for (std::size_t i = 0; i < n; ++i)
