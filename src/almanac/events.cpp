@@ -197,9 +197,9 @@ std::optional<Bound> curveBound(Body body) {
     return kBounds[number(body)];
 }
 
-// The bounds hold from 3 degrees from the Sun on: this far at each day of a curve, with room
+// The bounds hold from 1.5 degrees from the Sun on: this far at each day of a curve, with room
 // for the Sun's rough place and for how far a planet and the Sun draw together between days.
-constexpr double kSunClear = 4.5;
+constexpr double kSunClear = 3.0;
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
@@ -378,7 +378,7 @@ private:
     // Newton's steps on the library's positions and speeds. False when it does not settle
     // inside the piece; else the root, and the motions read last with how far from them it lies.
     template <class Read>
-    bool settle(Read read, double guess, double from, double to, double& root, double& off) {
+    static bool settle(Read read, double guess, double from, double to, double& root, double& off) {
         double t = guess;
         for (int n = 0; n < 6; ++n) {
             const auto [f, slope] = read(t);
@@ -526,6 +526,60 @@ private:
         return true;
     }
 
+    // The direction of body i at t from its speed there and its curve's, where the curve's
+    // largest stray leaves no doubt.
+    bool wobbleDirection(std::size_t i, double t, double speed, Direction& d) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) {
+            d = Direction::Direct;
+            return true;
+        }
+        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
+        if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body)) return false;
+        d = std::abs(speed) < std::abs(change) ? Direction::Stationary
+            : speed < 0                        ? Direction::Retrograde
+                                               : Direction::Direct;
+        return true;
+    }
+
+    // The aspect of bodies i and j on line, one of them near the Sun: settled on that one's
+    // library positions and the other's curve, near guess.
+    bool halfCurveAspect(std::size_t i, std::size_t j, double line, double guess, Event& e,
+                         double& slack) const {
+        const std::size_t onCurve = bounded_[i] ? i : j, read = bounded_[i] ? j : i;
+        if (!curveBound(bodies_[read])) return false;
+        const Curve& curve = curves_[onCurve];
+        const Bound bound = *curveBound(bodies_[onCurve]), other = *curveBound(bodies_[read]);
+        const double sign = onCurve == j ? 1.0 : -1.0;  // of the body read, in the separation
+        Motion m{};
+        auto reading = [&](double x) {
+            m = motion(bodies_[read], x);
+            const Motion c = curve.at(x - a_);
+            return std::pair{wrap180(sign * (m.longitude - c.longitude) - line),
+                             sign * (m.speed - c.speed)};
+        };
+        double t = 0, off = 0;
+        if (!settle(reading, guess, a_, a_ + kStep, t, off)) return false;
+        const Motion c = curve.at(t - a_);
+        // The library's root lies where the separation comes within the curve's stray of the
+        // line; the rate there may differ by the strays of both speeds.
+        const double rate = std::abs(m.speed - c.speed), reach = bound.lon / rate;
+        const double least = rate - bound.speed - speedWobble(bodies_[read]) -
+                             2 * reach * (bound.accel + other.accel);
+        if (!(reach < 1e-3) || !(least > 0.5 * rate)) return false;
+        slack = bound.lon / least + off + kSpread;
+        Direction dRead{}, dCurve{};
+        if (!clearMinute(t, slack) ||
+            !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
+            !clearSign(onCurve, c, slack) || !wobbleDirection(read, t, m.speed, dRead) ||
+            !curveDirection(onCurve, t, c.speed, slack, dCurve))
+            return false;
+        const bool readFirst = read == i;
+        e = aspectEvent(bodies_[i], bodies_[j], t, line, readFirst ? m : c, readFirst ? c : m,
+                        readFirst ? dRead : dCurve, readFirst ? dCurve : dRead, lunations_);
+        return true;
+    }
+
     bool fastPair(std::size_t i, std::size_t j, double a, double b, const Motion& pa,
                   const Motion& pb, const Motion& qa, const Motion& qb) {
         const Body p = bodies_[i], q = bodies_[j];
@@ -552,6 +606,10 @@ private:
             Event e;
             double slack = 0;
             if (bounded_[i] && bounded_[j] && curveAspect(i, j, line, guess, e, slack)) {
+                found_.push_back({e, slack});
+                continue;
+            }
+            if (bounded_[i] != bounded_[j] && halfCurveAspect(i, j, line, guess, e, slack)) {
                 found_.push_back({e, slack});
                 continue;
             }
