@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -337,8 +338,16 @@ private:
         }
     }
 
-    // Body i at t from the library, as the search on the library's positions reads it.
-    Motion at(std::size_t i, double t) const { return motion(bodies_[i], t); }
+    // Body i at t from the library, as the search on the library's positions reads it. The
+    // search reads a root's motions again right after finding it there: the last few readings
+    // are kept.
+    Motion at(std::size_t i, double t) const {
+        for (const Reading& r : readings_)
+            if (r.body == i && r.t == t) return r.motion;
+        Reading& r = readings_[nextReading_++ % std::size(readings_)];
+        r = {i, t, motion(bodies_[i], t)};
+        return r.motion;
+    }
 
     Direction directionAt(std::size_t i, double t, double speed) const {
         const Body body = bodies_[i];
@@ -788,6 +797,13 @@ private:
     bool lunations_;
     std::function<void(const Event&)> emit_;
     std::function<bool(double, double)> steady_;
+    struct Reading {
+        std::size_t body = static_cast<std::size_t>(-1);
+        double t = 0;
+        Motion motion{};
+    };
+    mutable Reading readings_[4];
+    mutable std::size_t nextReading_ = 0;
     std::vector<Curve> curves_;
     std::vector<bool> bounded_;  // by body: the step's curve keeps within its bounds
     // An event of the step being scanned, with how far at most its moment may lie from the
@@ -814,14 +830,10 @@ const char* const kSignNames[] = {"Aries",  "Taurus",  "Gemini",      "Cancer",
                                   "Leo",    "Virgo",   "Libra",       "Scorpio",
                                   "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
-std::string bracketed(int sign, Direction direction) {
-    const char* open = direction == Direction::Retrograde   ? "["
-                       : direction == Direction::Stationary ? "<"
-                                                            : "(";
-    const char* close = direction == Direction::Retrograde   ? "]"
-                        : direction == Direction::Stationary ? ">"
-                                                             : ")";
-    return std::string(open) + zodiac::kSigns[static_cast<std::size_t>(sign)].name + close;
+void appendBracketed(std::string& line, int sign, Direction direction) {
+    line += direction == Direction::Retrograde ? '[' : direction == Direction::Stationary ? '<' : '(';
+    line += zodiac::kSigns[static_cast<std::size_t>(sign)].name;
+    line += direction == Direction::Retrograde ? ']' : direction == Direction::Stationary ? '>' : ')';
 }
 
 // The offset of a named zone at a moment, in whole minutes, as the lines show it.
@@ -894,17 +906,51 @@ std::string eventLine(const Event& e, int zoneMinutes) {
     const LocalMinute local = localMinute(e.jdUt, zoneMinutes);
     const Date date = dateOfDay(local.day);
     const int hour = local.minuteOfDay / 60;
-    char head[64];
-    std::snprintf(head, sizeof head, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
-                  kWeekdays[weekday(local.day)], date.month, date.day, date.year,
-                  hour % 12 == 0 ? 12 : hour % 12, local.minuteOfDay % 60,
-                  hour < 12 ? "am" : "pm", bodyName(e.first));
-    std::string line = head + bracketed(e.firstSign, e.firstDirection);
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12, minute = local.minuteOfDay % 60;
+    std::string line;
+    line.reserve(80);
+    // As "(%s) %2d/%2d/%04d %2d:%02d%s %7s " writes it, without the formatting machinery (a
+    // long search writes over a million lines).
+    if (date.year >= 0 && date.year <= 9999) {
+        auto digit = [&](int d) { line += static_cast<char>('0' + d); };
+        auto two = [&](int n, char pad) {
+            line += n < 10 ? pad : static_cast<char>('0' + n / 10);
+            digit(n % 10);
+        };
+        line += '(';
+        line += kWeekdays[weekday(local.day)];
+        line += ") ";
+        two(date.month, ' ');
+        line += '/';
+        two(date.day, ' ');
+        line += '/';
+        two(date.year / 100, '0');
+        two(date.year % 100, '0');
+        line += ' ';
+        two(hour12, ' ');
+        line += ':';
+        two(minute, '0');
+        line += hour < 12 ? "am " : "pm ";
+        const std::string_view name = bodyName(e.first);
+        if (name.size() < 7) line.append(7 - name.size(), ' ');
+        line += name;
+        line += ' ';
+    } else {
+        char head[64];
+        std::snprintf(head, sizeof head, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
+                      kWeekdays[weekday(local.day)], date.month, date.day, date.year, hour12,
+                      minute, hour < 12 ? "am" : "pm", bodyName(e.first));
+        line += head;
+    }
+    appendBracketed(line, e.firstSign, e.firstDirection);
     switch (e.kind) {
         case EventKind::Aspect:
             line += ' ';
             line += aspectCode(e.angle);
-            line += ' ' + bracketed(e.secondSign, e.secondDirection) + ' ' + bodyName(e.second);
+            line += ' ';
+            appendBracketed(line, e.secondSign, e.secondDirection);
+            line += ' ';
+            line += bodyName(e.second);
             if (e.lunation) line += e.angle == 0 ? " (New Moon)" : " (Full Moon)";
             break;
         case EventKind::Ingress:
