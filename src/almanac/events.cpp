@@ -94,36 +94,46 @@ bool changesSign(double fa, double fb) { return (fa > 0 && fb <= 0) || (fa < 0 &
 
 // One body's longitude over one scan step, from the positions and speeds of four days around
 // it (the day before the step, its two ends, the day after): the Hermite polynomial through
-// them, of degree 7. Its error is well under a thousandth of a second of arc (the Moon's is
-// the largest), so that a search on it finds the moments a search on the library's positions
-// finds, without asking the library again.
+// them, of degree 7. How far it strays from the library's positions: curveBound.
 class Curve {
 public:
-    // Times relative to the step's start, increasing; longitudes in degrees; speeds.
-    void fit(const double (&s)[4], const Motion (&m)[4]) {
+    // The times of the four days, relative to the step's start and increasing, each twice,
+    // with the reciprocals of their differences: the same for every body of a step.
+    struct Nodes {
+        double z[8];
+        double inverse[8][8];  // [j][i]: 1 / (z[i] - z[i - j])
+    };
+    static Nodes nodes(const double (&s)[4]) {
+        Nodes n{};
+        for (int i = 0; i < 8; ++i) n.z[i] = s[i / 2];
+        for (int j = 1; j < 8; ++j)
+            for (int i = j; i < 8; ++i)
+                if (n.z[i] != n.z[i - j]) n.inverse[j][i] = 1.0 / (n.z[i] - n.z[i - j]);
+        return n;
+    }
+    // Longitudes in degrees; speeds.
+    void fit(const Nodes& n, const Motion (&m)[4]) {
         double y[4];
         y[0] = 0;
         for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
         base_ = m[1].longitude - y[1];
-        double q[8];
-        for (int i = 0; i < 8; ++i) {
-            z_[i] = s[i / 2];
-            q[i] = y[i / 2];
-        }
-        c_[0] = q[0];
-        // Divided differences, the first of each doubled node being its speed.
         double prev[8];
-        for (int i = 0; i < 8; ++i) prev[i] = q[i];
+        for (int i = 0; i < 8; ++i) {
+            z_[i] = n.z[i];
+            prev[i] = y[i / 2];
+        }
+        c_[0] = prev[0];
+        // Divided differences, the first of each doubled node being its speed.
         for (int j = 1; j < 8; ++j) {
             double next[8] = {};
             for (int i = j; i < 8; ++i) {
                 if (j == 1 && z_[i] == z_[i - 1])
                     next[i] = m[i / 2].speed;
                 else
-                    next[i] = (prev[i] - prev[i - 1]) / (z_[i] - z_[i - j]);
+                    next[i] = (prev[i] - prev[i - 1]) * n.inverse[j][i];
             }
             c_[j] = next[j];
-            for (int i = 0; i < 8; ++i) prev[i] = next[i];
+            for (int i = j; i < 8; ++i) prev[i] = next[i];
         }
     }
     Motion at(double s) const {
@@ -332,9 +342,10 @@ private:
     void fit(double before, double b, const std::vector<Motion>& m0, const std::vector<Motion>& m1,
              const std::vector<Motion>& m2, const std::vector<Motion>& m3, double a) {
         const double s[4] = {before - a, 0, b - a, b - a + kStep};
+        const Curve::Nodes nodes = Curve::nodes(s);
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             const Motion m[4] = {m0[i], m1[i], m2[i], m3[i]};
-            curves_[i].fit(s, m);
+            curves_[i].fit(nodes, m);
         }
     }
 
@@ -404,6 +415,21 @@ private:
             if (!(t > from - 1e-3 && t < to + 1e-3)) return false;
         }
         return false;
+    }
+
+    // The root of a difference on the curves between a and b, where it is fa and fb (read(t)
+    // gives it and its rate): by Newton's steps from where the straight line between the ends
+    // crosses, or where they stray, by bracketing.
+    template <class Read>
+    static double curveGuess(Read read, double a, double b, double fa, double fb) {
+        double t = fa == fb ? 0.5 * (a + b) : (a * fb - b * fa) / (fb - fa);
+        for (int n = 0; n < 8 && t >= a && t <= b; ++n) {
+            const auto [f, rate] = read(t);
+            if (!(std::abs(rate) > 0)) break;
+            t -= f / rate;
+            if (std::abs(f / rate) < 1e-9) return t;
+        }
+        return findRoot([&](double x) { return read(x).first; }, a, b, fa, fb);
     }
 
     // A root of a difference read off the curves (read(t) gives it in degrees, and its rate),
@@ -483,9 +509,12 @@ private:
         const double lx = ma.longitude, delta = wrap180(mb.longitude - ma.longitude);
         for (long long k : linesCrossed(lx, lx + delta, 30)) {
             const double line = 30.0 * static_cast<double>(k);
-            const double guess =
-                findRoot([&](double x) { return wrap180(curve.at(x - a_).longitude - line); }, a,
-                         b, wrap180(lx - line), wrap180(lx + delta - line));
+            const double guess = curveGuess(
+                [&](double x) {
+                    const Motion m = curve.at(x - a_);
+                    return std::pair{wrap180(m.longitude - line), m.speed};
+                },
+                a, b, wrap180(lx - line), wrap180(lx + delta - line));
             Event e;
             e.kind = EventKind::Ingress;
             e.first = body;
@@ -580,9 +609,19 @@ private:
         Direction dRead{}, dCurve{};
         if (!clearMinute(t, slack) ||
             !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
-            !clearSign(onCurve, c, slack) || !wobbleDirection(read, t, m.speed, dRead) ||
-            !curveDirection(onCurve, t, c.speed, slack, dCurve))
+            !clearSign(onCurve, c, slack) || !curveDirection(onCurve, t, c.speed, slack, dCurve))
             return false;
+        if (!wobbleDirection(read, t, m.speed, dRead)) {
+            // As the library gives it half a day either side, where a shift of the moment by
+            // slack cannot change it: near the Sun the speed changes by at most 10 degrees a
+            // day per day.
+            const double change = motion(bodies_[read], t + 0.5).speed -
+                                  motion(bodies_[read], t - 0.5).speed;
+            if (std::abs(std::abs(m.speed) - std::abs(change)) < 30 * (slack + off)) return false;
+            dRead = std::abs(m.speed) < std::abs(change) ? Direction::Stationary
+                    : m.speed < 0                        ? Direction::Retrograde
+                                                         : Direction::Direct;
+        }
         const bool readFirst = read == i;
         e = aspectEvent(bodies_[i], bodies_[j], t, line, readFirst ? m : c, readFirst ? c : m,
                         readFirst ? dRead : dCurve, readFirst ? dCurve : dRead, lunations_);
@@ -609,9 +648,11 @@ private:
         for (long long k : linesCrossed(gx, gx + delta, spacing_)) {
             const double line = static_cast<double>(spacing_) * static_cast<double>(k);
             auto onCurves = [&](double x) {
-                return wrap180(cp.at(x - a_).longitude - cq.at(x - a_).longitude - line);
+                const Motion mp = cp.at(x - a_), mq = cq.at(x - a_);
+                return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
-            const double guess = findRoot(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
+            const double guess =
+                curveGuess(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
             Event e;
             double slack = 0;
             if (bounded_[i] && bounded_[j] && curveAspect(i, j, line, guess, e, slack)) {
