@@ -501,9 +501,7 @@ private:
     // a line at a turn) to be sure the search on the library's positions gives the same; the
     // step is then searched that way.
     bool fastBody(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
-        // A station: rare, and searched on the library's positions (their speeds wobble by
-        // about 1e-8 degrees a day, as much as the slow planets' speeds change in hours).
-        if (changesSign(ma.speed, mb.speed)) return false;
+        if (changesSign(ma.speed, mb.speed)) return fastStation(i, a, b, ma, mb);
         const Body body = bodies_[i];
         const Curve& curve = curves_[i];
         const double lx = ma.longitude, delta = wrap180(mb.longitude - ma.longitude);
@@ -538,6 +536,55 @@ private:
             e.firstDirection = directionNear(i, t, m.speed);
             found_.push_back({e});
         }
+        return true;
+    }
+
+    // A station of body i inside the step, settled on the library's speeds from where its
+    // curve stands still, by Newton's steps with the curve's change of speed. The library's
+    // speeds wobble by up to kSpeedNoise from one moment to the next (four times the most
+    // seen), so a root is known only to where the speed's change outgrows that: for the slow
+    // planets some minutes, and those are searched on the library's positions alone. False
+    // also where the moment or the sign is in doubt, or an ingress falls in the step.
+    bool fastStation(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
+        constexpr double kSpeedNoise = 4e-7;  // degrees a day
+        if (!bounded_[i]) return false;
+        const Curve& curve = curves_[i];
+        auto change = [&](double x) {
+            constexpr double h = 1e-3;
+            return (curve.at(x + h - a_).speed - curve.at(x - h - a_).speed) / (2 * h);
+        };
+        double t = curveGuess(
+            [&](double x) { return std::pair{curve.at(x - a_).speed, change(x)}; }, a, b,
+            ma.speed, mb.speed);
+        const double band = kSpeedNoise / std::abs(change(t));
+        if (!(band < 2e-5)) return false;
+        const double enough = std::max(1e-7, 2 * band);
+        Motion m{};
+        bool settled = false;
+        for (int n = 0; n < 6 && !settled; ++n) {
+            m = motion(bodies_[i], t);
+            const double step = m.speed / change(t);
+            t -= step;
+            settled = std::abs(step) < enough;
+            if (!(t > a && t < b)) return false;
+        }
+        const double slack = 2 * enough + band + kSpread;
+        // The longitude read a step before the root, where the body all but stands still.
+        if (!settled || !clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7))
+            return false;
+        if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
+                 .empty() ||
+            !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
+                 .empty())
+            return false;
+        Event e;
+        e.kind = EventKind::Station;
+        e.jdUt = t;
+        e.first = bodies_[i];
+        e.firstDirection = Direction::Stationary;
+        e.firstSign = signOf(m.longitude);
+        e.turnsRetrograde = ma.speed > 0;
+        found_.push_back({e, slack});
         return true;
     }
 
