@@ -304,9 +304,13 @@ public:
             }
             a_ = a;
             step(a, b, window[1]->motions, window[2]->motions);
-            std::stable_sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
-                return x.event.jdUt < y.event.jdUt;
-            });
+            // In time order, equal moments as found (a step has a handful of events).
+            for (std::size_t k = 1; k < found_.size(); ++k) {
+                const Found f = found_[k];
+                std::size_t m = k;
+                for (; m > 0 && f.event.jdUt < found_[m - 1].event.jdUt; --m) found_[m] = found_[m - 1];
+                found_[m] = f;
+            }
             for (const Found& f : found_) emit_(f.event);
             found_.clear();
             for (int k = 0; k < 3; ++k) window[k] = std::move(window[k + 1]);
@@ -380,6 +384,14 @@ private:
             return directionAt(i, t, speed);
         if (std::abs(speed) < std::abs(change)) return Direction::Stationary;
         return speed < 0 ? Direction::Retrograde : Direction::Direct;
+    }
+
+    // The direction of body i, bounded, at t, a root settled on the library's longitudes: on
+    // its curve where that leaves no doubt, else from the library's speed there.
+    Direction settledDirection(std::size_t i, double t) const {
+        Direction d{};
+        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread, d)) return d;
+        return directionNear(i, t, motion(bodies_[i], t).speed);
     }
 
     // Whether every moment within margin days of jdUt rounds to its minute, and shows the
@@ -527,13 +539,19 @@ private:
             }
             Motion m{};
             double off = 0;
+            // Where the curve is bounded its speed serves Newton's steps, and the library is
+            // asked for longitudes alone, which costs less.
             auto read = [&](double x) {
+                if (bounded_[i]) {
+                    m.longitude = longitude(body, x);
+                    return std::pair{wrap180(m.longitude - line), curve.at(x - a_).speed};
+                }
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
             if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
             e.jdUt = t;
-            e.firstDirection = directionNear(i, t, m.speed);
+            e.firstDirection = bounded_[i] ? settledDirection(i, t) : directionNear(i, t, m.speed);
             found_.push_back({e});
         }
         return true;
@@ -712,7 +730,14 @@ private:
             }
             Motion mp{}, mq{};
             double t = 0, off = 0;
+            const bool curveRates = bounded_[i] && bounded_[j];
             auto read = [&](double x) {
+                if (curveRates) {
+                    mp.longitude = longitude(p, x);
+                    mq.longitude = longitude(q, x);
+                    return std::pair{wrap180(mp.longitude - mq.longitude - line),
+                                     cp.at(x - a_).speed - cq.at(x - a_).speed};
+                }
                 mp = motion(p, x);
                 mq = motion(q, x);
                 return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
@@ -722,8 +747,9 @@ private:
             const double hair = 1e-9 + off * 20;
             if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
                 return false;
-            found_.push_back({aspectEvent(p, q, t, line, mp, mq, directionNear(i, t, mp.speed),
-                                          directionNear(j, t, mq.speed), lunations_)});
+            const Direction dp = curveRates ? settledDirection(i, t) : directionNear(i, t, mp.speed);
+            const Direction dq = curveRates ? settledDirection(j, t) : directionNear(j, t, mq.speed);
+            found_.push_back({aspectEvent(p, q, t, line, mp, mq, dp, dq, lunations_)});
         }
         return true;
     }
@@ -754,7 +780,8 @@ private:
         for (std::size_t i = 0; i < n; ++i)
             if (!lunations_ && !isNode(bodies_[i])) search(i, i, false);
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j) search(i, j, false);
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (!quiet(ma[i], mb[i], ma[j], mb[j])) search(i, j, false);
 
         // Two events of a step so close in time that their order may differ from the order
         // on the library's positions alone: those settled on the curves are searched again.
@@ -863,6 +890,17 @@ private:
                                               directionAt(j, t, mq.speed), lunations_)});
             }
         }
+    }
+
+    // Whether a pair has nothing in a step: no turn, and no line crossed (as linesCrossed
+    // finds them), the most common case by far.
+    bool quiet(const Motion& pa, const Motion& pb, const Motion& qa, const Motion& qb) const {
+        if (changesSign(pa.speed - qa.speed, pb.speed - qb.speed)) return false;
+        const double gx = pa.longitude - qa.longitude, gy = pb.longitude - qb.longitude;
+        const double y = gx + wrap180(gy - gx), s = spacing_;
+        if (y > gx) return static_cast<double>(static_cast<long long>(std::floor(gx / s)) + 1) * s > y;
+        if (y < gx) return static_cast<double>(static_cast<long long>(std::ceil(gx / s)) - 1) * s < y;
+        return true;
     }
 
     // The multiples k of spacing that motion from x to y (|y - x| < 180) passes: for motion
