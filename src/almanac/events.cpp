@@ -956,12 +956,6 @@ const char* const kSignNames[] = {"Aries",  "Taurus",  "Gemini",      "Cancer",
                                   "Leo",    "Virgo",   "Libra",       "Scorpio",
                                   "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
-void appendBracketed(std::string& line, int sign, Direction direction) {
-    line += direction == Direction::Retrograde ? '[' : direction == Direction::Stationary ? '<' : '(';
-    line += zodiac::kSigns[static_cast<std::size_t>(sign)].name;
-    line += direction == Direction::Retrograde ? ']' : direction == Direction::Stationary ? '>' : ')';
-}
-
 // The offset of a named zone at a moment, in whole minutes, as the lines show it.
 int zoneMinutesAt(const std::string& name, double jdUt) {
     return static_cast<int>(std::lround(offsetAtUt(name, jdUt) / 60.0));
@@ -1033,61 +1027,68 @@ std::string eventLine(const Event& e, int zoneMinutes) {
     const Date date = dateOfDay(local.day);
     const int hour = local.minuteOfDay / 60;
     const int hour12 = hour % 12 == 0 ? 12 : hour % 12, minute = local.minuteOfDay % 60;
-    std::string line;
-    line.reserve(80);
-    // As "(%s) %2d/%2d/%04d %2d:%02d%s %7s " writes it, without the formatting machinery (a
-    // long search writes over a million lines).
+    // Written into a buffer by hand, as "(%s) %2d/%2d/%04d %2d:%02d%s %7s " and the rest would
+    // be (a long search writes over a million lines); the longest line has 67 characters.
+    char buffer[96];
+    char* out = buffer;
+    auto put = [&](std::string_view text) {
+        for (const char c : text) *out++ = c;
+    };
+    auto two = [&](int n, char pad) {
+        *out++ = n < 10 ? pad : static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    };
+    auto bracketed = [&](int sign, Direction direction) {
+        *out++ = direction == Direction::Retrograde ? '[' : direction == Direction::Stationary ? '<' : '(';
+        put(zodiac::kSigns[static_cast<std::size_t>(sign)].name);
+        *out++ = direction == Direction::Retrograde ? ']' : direction == Direction::Stationary ? '>' : ')';
+    };
     if (date.year >= 0 && date.year <= 9999) {
-        auto digit = [&](int d) { line += static_cast<char>('0' + d); };
-        auto two = [&](int n, char pad) {
-            line += n < 10 ? pad : static_cast<char>('0' + n / 10);
-            digit(n % 10);
-        };
-        line += '(';
-        line += kWeekdays[weekday(local.day)];
-        line += ") ";
+        *out++ = '(';
+        put(kWeekdays[weekday(local.day)]);
+        put(") ");
         two(date.month, ' ');
-        line += '/';
+        *out++ = '/';
         two(date.day, ' ');
-        line += '/';
+        *out++ = '/';
         two(date.year / 100, '0');
         two(date.year % 100, '0');
-        line += ' ';
+        *out++ = ' ';
         two(hour12, ' ');
-        line += ':';
+        *out++ = ':';
         two(minute, '0');
-        line += hour < 12 ? "am " : "pm ";
+        put(hour < 12 ? "am " : "pm ");
         const std::string_view name = bodyName(e.first);
-        if (name.size() < 7) line.append(7 - name.size(), ' ');
-        line += name;
-        line += ' ';
+        for (std::size_t k = name.size(); k < 7; ++k) *out++ = ' ';
+        put(name);
+        *out++ = ' ';
     } else {
-        char head[64];
-        std::snprintf(head, sizeof head, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
-                      kWeekdays[weekday(local.day)], date.month, date.day, date.year, hour12,
-                      minute, hour < 12 ? "am" : "pm", bodyName(e.first));
-        line += head;
+        const int n = std::snprintf(buffer, 64, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
+                                    kWeekdays[weekday(local.day)], date.month, date.day,
+                                    date.year, hour12, minute, hour < 12 ? "am" : "pm",
+                                    bodyName(e.first));
+        out += std::clamp(n, 0, 63);
     }
-    appendBracketed(line, e.firstSign, e.firstDirection);
+    bracketed(e.firstSign, e.firstDirection);
     switch (e.kind) {
         case EventKind::Aspect:
-            line += ' ';
-            line += aspectCode(e.angle);
-            line += ' ';
-            appendBracketed(line, e.secondSign, e.secondDirection);
-            line += ' ';
-            line += bodyName(e.second);
-            if (e.lunation) line += e.angle == 0 ? " (New Moon)" : " (Full Moon)";
+            *out++ = ' ';
+            put(aspectCode(e.angle));
+            *out++ = ' ';
+            bracketed(e.secondSign, e.secondDirection);
+            *out++ = ' ';
+            put(bodyName(e.second));
+            if (e.lunation) put(e.angle == 0 ? " (New Moon)" : " (Full Moon)");
             break;
         case EventKind::Ingress:
-            line += " --> ";
-            line += kSignNames[e.signEntered];
+            put(" --> ");
+            put(kSignNames[e.signEntered]);
             break;
         case EventKind::Station:
-            line += e.turnsRetrograde ? " S/R" : " S/D";
+            put(e.turnsRetrograde ? " S/R" : " S/D");
             break;
     }
-    return line;
+    return std::string(buffer, out);
 }
 
 void writeLunations(const EventRequest& request,
