@@ -630,15 +630,15 @@ private:
     }
 
     // The direction of body i at t from its speed there and its curve's, where the curve's
-    // largest stray leaves no doubt.
-    bool wobbleDirection(std::size_t i, double t, double speed, Direction& d) const {
+    // largest stray leaves no doubt (twice that where the speed too is the curve's).
+    bool wobbleDirection(std::size_t i, double t, double speed, int strays, Direction& d) const {
         const Body body = bodies_[i];
         if (body == Body::Sun || body == Body::Moon) {
             d = Direction::Direct;
             return true;
         }
         const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
-        if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body)) return false;
+        if (std::abs(std::abs(speed) - std::abs(change)) < strays * speedWobble(body)) return false;
         d = std::abs(speed) < std::abs(change) ? Direction::Stationary
             : speed < 0                        ? Direction::Retrograde
                                                : Direction::Direct;
@@ -654,9 +654,18 @@ private:
         const Curve& curve = curves_[onCurve];
         const Bound bound = *curveBound(bodies_[onCurve]), other = *curveBound(bodies_[read]);
         const double sign = onCurve == j ? 1.0 : -1.0;  // of the body read, in the separation
+        // Mercury, Venus and Mars move fast enough near the Sun for their curves' speeds, off by
+        // speedWobble at most, to serve Newton's steps and their direction: the library is
+        // asked for their longitudes alone.
+        const Body readBody = bodies_[read];
+        const bool quick =
+            readBody == Body::Mercury || readBody == Body::Venus || readBody == Body::Mars;
         Motion m{};
         auto reading = [&](double x) {
-            m = motion(bodies_[read], x);
+            if (quick)
+                m = {longitude(readBody, x), curves_[read].at(x - a_).speed};
+            else
+                m = motion(readBody, x);
             const Motion c = curve.at(x - a_);
             return std::pair{wrap180(sign * (m.longitude - c.longitude) - line),
                              sign * (m.speed - c.speed)};
@@ -667,7 +676,7 @@ private:
         // The library's root lies where the separation comes within the curve's stray of the
         // line; the rate there may differ by the strays of both speeds.
         const double rate = std::abs(m.speed - c.speed), reach = bound.lon / rate;
-        const double least = rate - bound.speed - speedWobble(bodies_[read]) -
+        const double least = rate - bound.speed - (quick ? 2 : 1) * speedWobble(readBody) -
                              2 * reach * (bound.accel + other.accel);
         if (!(reach < 1e-3) || !(least > 0.5 * rate)) return false;
         slack = bound.lon / least + off + kSpread;
@@ -676,12 +685,13 @@ private:
             !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
             !clearSign(onCurve, c, slack) || !curveDirection(onCurve, t, c.speed, slack, dCurve))
             return false;
-        if (!wobbleDirection(read, t, m.speed, dRead)) {
+        if (quick) m.speed = curves_[read].at(t - a_).speed;
+        if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
             // As the library gives it half a day either side, where a shift of the moment by
             // slack cannot change it: near the Sun the speed changes by at most 10 degrees a
             // day per day.
-            const double change = motion(bodies_[read], t + 0.5).speed -
-                                  motion(bodies_[read], t - 0.5).speed;
+            if (quick) m.speed = motion(readBody, t).speed;
+            const double change = motion(readBody, t + 0.5).speed - motion(readBody, t - 0.5).speed;
             if (std::abs(std::abs(m.speed) - std::abs(change)) < 30 * (slack + off)) return false;
             dRead = std::abs(m.speed) < std::abs(change) ? Direction::Stationary
                     : m.speed < 0                        ? Direction::Retrograde
