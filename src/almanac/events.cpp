@@ -239,9 +239,10 @@ public:
     // t + margin.
     Scanner(const std::vector<Body>& bodies, int spacing, bool lunations,
             const std::function<void(const Event&)>& emit,
-            std::function<bool(double t, double margin)> steady = {})
+            std::function<bool(double t, double margin)> steady = {},
+            Settling settling = Settling::Curves)
         : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit),
-          steady_(std::move(steady)) {
+          steady_(std::move(steady)), curvesOn_(settling == Settling::Curves) {
         std::sort(bodies_.begin(), bodies_.end(),
                   [](Body x, Body y) { return number(x) < number(y); });
         bodies_.erase(std::unique(bodies_.begin(), bodies_.end()), bodies_.end());
@@ -285,7 +286,7 @@ public:
             // Curves only through positions of one theory: the files', or else Moshier's.
             fast_ = window[0] && fourth;
             for (int k = 1; fast_ && k < 3; ++k) fast_ = window[k]->moshier == window[0]->moshier;
-            fast_ = fast_ && fourth->moshier == window[0]->moshier;
+            fast_ = fast_ && fourth->moshier == window[0]->moshier && curvesOn_;
             if (fast_) fit(a - kStep, b, window[0]->motions, window[1]->motions, window[2]->motions,
                            fourth->motions, a);
             // The bounds of the curves hold for whole steps through the files' positions, for
@@ -933,6 +934,7 @@ private:
     bool lunations_;
     std::function<void(const Event&)> emit_;
     std::function<bool(double, double)> steady_;
+    bool curvesOn_;
     struct Reading {
         std::size_t body = static_cast<std::size_t>(-1);
         double t = 0;
@@ -1103,13 +1105,14 @@ std::string eventLine(const Event& e, int zoneMinutes) {
 
 void writeLunations(const EventRequest& request,
                     const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit), steadyZone(request))
+    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit), steadyZone(request),
+            request.settling)
         .run(rangeStart(request), rangeEnd(request), control);
 }
 
 void writeAspects(const EventRequest& request, const std::vector<Body>& bodies,
                   const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner(bodies, 45, false, inRange(request, emit), steadyZone(request))
+    Scanner(bodies, 45, false, inRange(request, emit), steadyZone(request), request.settling)
         .run(rangeStart(request), rangeEnd(request), control);
 }
 
