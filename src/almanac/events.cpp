@@ -181,11 +181,12 @@ double speedWobble(Body body) {
 
 // How far, at most, a curve strays from the library's positions (within its step) and speeds
 // (within half a day around it), and how fast a body's speed changes (degrees, degrees a day,
-// degrees a day per day), for a body farther than kSunClear from the Sun: four times the most
+// degrees a day per day), for a body away from the Sun (see kSunClear): four times the most
 // seen on curves read at every eighth of a day over fifty years in each of nine spans from
-// 5390 BC to 5390 AD (one of them across the change of files in 1800). Close to the Sun the
-// library bends a planet's light round it in a spike a few hours wide, which no curve through
-// whole days follows; the true Node has spikes of its own, and no bound.
+// 5390 BC to 5390 AD, one of them across the change of files in 1800 (the same maxima from
+// 5, 3 and 1.5 degrees from the Sun on). Closer to the Sun the library bends a planet's light
+// round it in a spike a few hours wide, which no curve through whole days follows; the true
+// Node has spikes of its own, and no bound.
 struct Bound {
     double lon, speed, accel;
 };
