@@ -26,6 +26,7 @@
 #include "dial/dial_window.h"
 #include "dial_scene.h"
 #include "frame/main_form.h"
+#include "ui/memo.h"
 #include "ui/scripted_platform.h"
 
 namespace {
@@ -65,8 +66,11 @@ void BM_UndoSession(benchmark::State& bm) {
 BENCHMARK(BM_UndoSession)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 975,000 pad lines of the width a tree's dates have, written as one program edit, then
-// painted; the growth of the resident memory against the text's size.
+// painted; the growth of the resident memory against the text's size. Arg 0: into a cleared
+// pad (which may then share the lines written); 1: after the pad's greeting, as a tree's
+// dates come after the lines written before them (the lines are copied).
 void BM_PadWrite(benchmark::State& bm) {
+    const bool cleared = bm.range(0) == 0;
     constexpr int kLines = 975000;
     ui::Lines lines;
     std::size_t textBytes = 0;
@@ -80,7 +84,7 @@ void BM_PadWrite(benchmark::State& bm) {
         bm.PauseTiming();
         auto scene = std::make_unique<bench::DialScene>();
         TMDIChild& dial = *scene->dial;
-        dial.ClearScPad1Click();
+        if (cleared) dial.ClearScPad1Click();
         QApplication::processEvents();
         const double before = rssMb();
         bm.ResumeTiming();
@@ -89,12 +93,12 @@ void BM_PadWrite(benchmark::State& bm) {
         bm.PauseTiming();
         bm.counters["growth_MB"] = rssMb() - before;
         bm.counters["text_MB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
-        bm.counters["pad_lines"] = dial.Memo1->blockCount();
+        bm.counters["pad_lines"] = static_cast<double>(ui::memoByteLines(*dial.Memo1).size());
         scene.reset();
         bm.ResumeTiming();
     }
 }
-BENCHMARK(BM_PadWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PadWrite)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Four dials opened one after another on one midpoint file of a million lines that has not
 // changed for a while; the resident memory after the frame and after each dial.
