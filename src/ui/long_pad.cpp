@@ -60,12 +60,18 @@ void addShownPadLines(Lines& out, const QString& text) {
     out.add(fromShown(text.mid(start)));
 }
 
-void addPadLine(Lines& out, std::string_view bytes) {
-    if (plainLine(bytes)) {
-        out.add(bytes);
-        return;
+void addPadLines(Lines& out, const Lines& lines, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const std::string_view bytes = lines[i];
+        if (plainLine(bytes)) {
+            out.add(bytes);
+            continue;
+        }
+        // A CR that ends a line and the line end after it make one line end.
+        QString shown = showText(bytes);
+        if (i + 1 < to && shown.endsWith(u'\r')) shown.chop(1);
+        addShownPadLines(out, shown);
     }
-    addShownPadLines(out, showText(bytes));
 }
 
 // ---------------------------------------------------------------- the view
@@ -581,6 +587,7 @@ void PadHolder::goLong(const Lines& lines, bool undoable) {
     view_->setFont(memo_->font());
     view_->setToolTip(memo_->toolTip());
     view_->setLines(lines);
+    if (!lines.empty()) view_->setSelection({lines.size() - 1, 0}, {lines.size() - 1, 0});
     updateNote();
     memo_->hide();
     note_->show();
@@ -621,17 +628,7 @@ bool PadHolder::append(const Lines& lines, std::size_t from, std::size_t to) {
             added = lines;  // shares the lines
         } else {
             added.reserve(to - from, lines.byteSize());
-            for (std::size_t i = from; i < to; ++i) {
-                const std::string_view bytes = lines[i];
-                if (plainLine(bytes)) {
-                    added.add(bytes);
-                    continue;
-                }
-                // A CR that ends a line and the line end after it make one line end.
-                QString shown = showText(bytes);
-                if (i + 1 < to && shown.endsWith(u'\r')) shown.chop(1);
-                addShownPadLines(added, shown);
-            }
+            addPadLines(added, lines, from, to);
         }
         all.append(added);
         goLong(all, true);
@@ -639,17 +636,7 @@ bool PadHolder::append(const Lines& lines, std::size_t from, std::size_t to) {
     }
     const std::size_t before = view_->lines().size();
     Lines added;
-    added.reserve(to - from, 0);
-    for (std::size_t i = from; i < to; ++i) {
-        const std::string_view bytes = lines[i];
-        if (plainLine(bytes)) {
-            added.add(bytes);
-            continue;
-        }
-        QString shown = showText(bytes);
-        if (i + 1 < to && shown.endsWith(u'\r')) shown.chop(1);
-        addShownPadLines(added, shown);
-    }
+    addPadLines(added, lines, from, to);
     pushStep({false, before});
     view_->appendLines(added);
     updateNote();
@@ -685,7 +672,7 @@ bool PadHolder::replace(const Lines& lines) {
     if (!long_ && lines.size() <= longLines_ && chars <= longChars_) return false;
     if (lines.size() > longLines_ || chars > longChars_) {
         Lines all;
-        for (std::string_view line : lines) addPadLine(all, line);
+        addPadLines(all, lines, 0, lines.size());
         // The text it replaces is let go: one long pad is kept, not two.
         goLong(all, false);
         return true;

@@ -25,10 +25,11 @@ namespace ui {
 constexpr std::size_t kLongPadLines = 100000;
 constexpr std::size_t kLongPadChars = std::size_t{8} << 20;
 
-// The lines a memo holds after a line of bytes is appended to it, as bytes: the line itself
-// where it is plain text, else what the memo makes of it (Latin-1 written as UTF-8, a CR, a
-// paragraph or frame mark breaking the line), so that the long view saves what the memo would.
-void addPadLine(Lines& out, std::string_view bytes);
+// The lines a memo holds after lines from..to of bytes are appended to it in one edit, as
+// bytes: each line itself where it is plain text, else what the memo makes of it (Latin-1
+// written as UTF-8, a CR, a paragraph or frame mark breaking the line, a CR before the line end
+// making one line end with it), so that the long view saves what the memo would.
+void addPadLines(Lines& out, const Lines& lines, std::size_t from, std::size_t to);
 // The same for text already decoded, lines joined by line ends.
 void addShownPadLines(Lines& out, const QString& text);
 
