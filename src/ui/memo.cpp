@@ -119,6 +119,27 @@ void boundHistory(QPlainTextEdit& memo, qsizetype editChars, qsizetype removedCh
     setCounter(doc, kRemovedChars, removed + removedChars);
 }
 
+// The memo's text for lines: decoded at once where they are plain ASCII, else line by line, so
+// that one line in another encoding is shown as it is.
+QString shownLines(const Lines& lines, std::size_t from, std::size_t to) {
+    std::string joined;
+    bool ascii = true;
+    for (std::size_t i = from; i < to && ascii; ++i) {
+        for (const char ch : lines[i]) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+    }
+    if (ascii) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) joined.push_back('\n');
+            joined.append(lines[i]);
+        }
+        return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
+    }
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(to - from));
+    for (std::size_t i = from; i < to; ++i) shown.append(showText(lines[i]));
+    return shown.join(QChar('\n'));
+}
+
 }  // namespace
 
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
@@ -150,18 +171,12 @@ void appendLinesToMemo(QPlainTextEdit& memo, const Lines& lines, std::size_t fro
     to = std::min(to, lines.size());
     if (from >= to) return;
     if (PadHolder* holder = PadHolder::of(memo); holder && holder->append(lines, from, to)) return;
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(to - from));
-    for (std::size_t i = from; i < to; ++i) shown.append(showText(lines[i]));
-    appendToMemo(memo, shown.join(QChar('\n')));
+    appendToMemo(memo, shownLines(lines, from, to));
 }
 
 void replaceMemoLines(QPlainTextEdit& memo, const Lines& lines) {
     if (PadHolder* holder = PadHolder::of(memo); holder && holder->replace(lines)) return;
-    QStringList shown;
-    shown.reserve(lines.count());
-    for (std::string_view line : lines) shown.append(showText(line));
-    replaceMemo(memo, shown.join(QChar('\n')));
+    replaceMemo(memo, shownLines(lines, 0, lines.size()));
 }
 
 void copyMemo(QPlainTextEdit& memo) {

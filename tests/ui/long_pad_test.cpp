@@ -23,11 +23,6 @@ int argc = 1;
 char arg0[] = "long_pad_test";
 char* argv[] = {arg0, nullptr};
 
-QApplication& app() {
-    static QApplication application(argc, argv);
-    return application;
-}
-
 // A window with a plain memo beside a held one that goes long at `longLines` lines.
 struct Pads {
     explicit Pads(std::size_t longLines) {
@@ -44,7 +39,7 @@ struct Pads {
         window.show();
         QApplication::processEvents();
     }
-    QApplication& application = app();
+    QApplication application{argc, argv};
     QWidget window;
     QPlainTextEdit* plain;
     QPlainTextEdit* held;
