@@ -310,7 +310,7 @@ void TMDIChild::buildControls() {
     for (const char* line : kGreeting) greeting << QString::fromUtf8(line);
     ui::startMemo(*Memo1, greeting.join(QChar('\n')));
     p4->addWidget(Label3);
-    p4->addWidget(ui::holdLongPads(Memo1, QStringLiteral("\"Clear Sc. Pad\" in the Edit menu")), 1);
+    p4->addWidget(ui::holdLongPads(Memo1, QStringLiteral("Edit > Clear Sc. Pad")), 1);
     // The controls keep their height at the top; the pad fills the rest, and with the pad
     // hidden the rest stays empty. In a window too small for them (tiled on a small screen)
     // the controls scroll rather than pushing the window beyond its tile.

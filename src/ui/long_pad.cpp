@@ -561,16 +561,16 @@ bool PadHolder::wouldBeLong(std::size_t lines, std::size_t chars) const {
 
 void PadHolder::updateNote() {
     const QString count = QLocale(QLocale::English).toString(static_cast<qulonglong>(view_->lines().size()));
-    note_->setText(tr("This pad holds %1 lines, too many to edit, so it is shown read-only. "
-                      "Save, Print, Copy and Ctrl+Z work as usual; %2 empties it for writing "
-                      "again.")
+    note_->setText(tr("This pad holds %1 lines, too many to edit: it is shown read-only. "
+                      "Save, Print, Copy and Ctrl+Z work as usual; %2 empties it for writing.")
                        .arg(count, clearHow_));
 }
 
 void PadHolder::pushStep(Step step) {
     if (savedDepth_ > depth_) savedDepth_ = -1;  // the saved text can no longer come back
     steps_.push_back(step);
-    if (steps_.size() > static_cast<std::size_t>(100)) steps_.erase(steps_.begin());
+    // The same bound as a memo's history; the steps themselves are a count each.
+    if (steps_.size() > static_cast<std::size_t>(kMemoUndoSteps)) steps_.erase(steps_.begin());
     ++depth_;
 }
 
@@ -616,7 +616,9 @@ bool PadHolder::append(const Lines& lines, std::size_t from, std::size_t to) {
     to = std::min(to, lines.size());
     if (from >= to) return long_;
     if (!long_) {
-        if (!wouldBeLong(to - from, lines.byteSize())) return false;
+        std::size_t chars = to - from;
+        for (std::size_t i = from; i < to; ++i) chars += lines[i].size();
+        if (!wouldBeLong(to - from, chars)) return false;
         Lines all;
         const QTextDocument& doc = *memo_->document();
         if (!doc.isEmpty()) {
@@ -627,7 +629,7 @@ bool PadHolder::append(const Lines& lines, std::size_t from, std::size_t to) {
         if (from == 0 && to == lines.size() && std::all_of(lines.begin(), lines.end(), plainLine)) {
             added = lines;  // shares the lines
         } else {
-            added.reserve(to - from, lines.byteSize());
+            added.reserve(to - from, chars);
             addPadLines(added, lines, from, to);
         }
         all.append(added);
