@@ -675,8 +675,9 @@ bool PadHolder::replace(const Lines& lines) {
     if (lines.size() > longLines_ || chars > longChars_) {
         Lines all;
         addPadLines(all, lines, 0, lines.size());
-        // The text it replaces is let go: one long pad is kept, not two.
-        goLong(all, false);
+        // Ctrl+Z brings back the memo's text; a long pad replaced is let go, one being kept
+        // at a time.
+        goLong(all, !long_);
         return true;
     }
     QStringList shown;
@@ -692,7 +693,7 @@ bool PadHolder::replace(const QString& text) {
     if (longText) {
         Lines all;
         if (!text.isEmpty()) addShownPadLines(all, text);
-        goLong(all, false);
+        goLong(all, !long_);
         return true;
     }
     // A long pad cleared or replaced by a short text: the memo again, and Ctrl+Z there brings
