@@ -413,6 +413,7 @@ void TMDIChild::buildMenus() {
     SelectAll1 = addItem(Edit1, QStringLiteral("&Select All"), &TMDIChild::SelectAll1Click,
                          QKeySequence(Qt::CTRL | Qt::Key_A));
     ClearScPad1 = addItem(Edit1, QStringLiteral("Clear Sc. Pad"), &TMDIChild::ClearScPad1Click);
+    ui::setMemoEditActions(*Memo1, {Cut1, Paste1});
 
     buildHitMenus();
     buildEphemerisMenus();

@@ -566,6 +566,17 @@ void PadHolder::updateNote() {
                        .arg(count, clearHow_));
 }
 
+void PadHolder::setEditActions(std::vector<QAction*> actions) {
+    editActions_.assign(actions.begin(), actions.end());
+    updateActions();
+}
+
+void PadHolder::updateActions() {
+    for (const QPointer<QAction>& action : editActions_) {
+        if (action) action->setEnabled(!long_);
+    }
+}
+
 void PadHolder::pushStep(Step step) {
     if (savedDepth_ > depth_) savedDepth_ = -1;  // the saved text can no longer come back
     steps_.push_back(step);
@@ -594,6 +605,7 @@ void PadHolder::goLong(const Lines& lines, bool undoable) {
     view_->show();
     view_->scrollToEnd();
     if (hadFocus) view_->setFocus();
+    updateActions();
 }
 
 void PadHolder::goShort(const QString& text) {
@@ -610,6 +622,7 @@ void PadHolder::goShort(const QString& text) {
     memo_->show();
     memo_->moveCursor(QTextCursor::End);
     if (hadFocus) memo_->setFocus();
+    updateActions();
 }
 
 bool PadHolder::append(const Lines& lines, std::size_t from, std::size_t to) {
@@ -723,6 +736,7 @@ void PadHolder::reset() {
     view_->hide();
     note_->hide();
     memo_->show();
+    updateActions();
 }
 
 bool PadHolder::modified() const {
@@ -759,6 +773,7 @@ void PadHolder::undo() {
     memo_->show();
     memo_->document()->setModified(!clean);
     if (hadFocus) memo_->setFocus();
+    updateActions();
 }
 
 bool PadHolder::eventFilter(QObject* watched, QEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstddef>
@@ -15,6 +16,7 @@
 
 #include "ui/lines.h"
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 
@@ -124,6 +126,8 @@ public:
     static PadHolder* of(const QPlainTextEdit& memo);
 
     bool isLong() const { return long_; }
+    // Commands that change the text (Cut, Paste), disabled while the pad is long.
+    void setEditActions(std::vector<QAction*> actions);
     LongPadView* view() const { return view_; }
     QLabel* note() const { return note_; }
     QPlainTextEdit* memo() const { return memo_; }
@@ -166,6 +170,7 @@ private:
     void pushStep(Step step);
     void restoreLong();
     void updateNote();
+    void updateActions();
 
     QPlainTextEdit* memo_;
     LongPadView* view_;
@@ -178,6 +183,7 @@ private:
     // -1 when that state can no longer come back.
     long long depth_ = 0, savedDepth_ = 0;
     Restore restore_;
+    std::vector<QPointer<QAction>> editActions_;
 };
 
 }  // namespace ui

@@ -16,6 +16,10 @@ QWidget* holdLongPads(QPlainTextEdit* memo, const QString& clearHow) {
     return new PadHolder(memo, clearHow, memo->parentWidget());
 }
 
+void setMemoEditActions(QPlainTextEdit& memo, std::vector<QAction*> actions) {
+    if (PadHolder* holder = PadHolder::of(memo)) holder->setEditActions(std::move(actions));
+}
+
 void forEachMemoLine(const QPlainTextEdit& memo, const std::function<void(const QString&)>& use) {
     if (const PadHolder* holder = PadHolder::of(memo); holder && holder->isLong()) {
         for (std::string_view line : holder->view()->lines()) use(showText(line));

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/lines.h"
 
+class QAction;
 class QPlainTextEdit;
 class QWidget;
 
@@ -22,6 +24,8 @@ struct FileDialog;
 // a replace by a short text. Every function here acts on whichever of the two shows.
 // clearHow names the command that empties the pad.
 QWidget* holdLongPads(QPlainTextEdit* memo, const QString& clearHow);
+// The window's commands that change the memo's text (Cut, Paste): disabled while it is long.
+void setMemoEditActions(QPlainTextEdit& memo, std::vector<QAction*> actions);
 
 QStringList memoLines(const QPlainTextEdit& memo);
 // The lines one by one, without a list of them all.

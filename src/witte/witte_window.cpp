@@ -276,6 +276,7 @@ void TWitte::buildControls() {
     Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QString::fromLatin1(kPanelHint));
     root->addWidget(ui::holdLongPads(Memo1, QStringLiteral("the Clear button")), 1);
+    ui::setMemoEditActions(*Memo1, {Cut1, Paste1});
 }
 
 void TWitte::connectControls() {

@@ -432,6 +432,9 @@ TEST_F(DialWindowTest, ThePadShowsALongOutputReadOnlyAndKeepsItsCommands) {
     EXPECT_TRUE(holder->note()->text().contains(QStringLiteral("150,0")));
     EXPECT_TRUE(holder->note()->text().contains(QStringLiteral("read-only")));
     EXPECT_EQ(view->font(), d->Memo1->font());
+    EXPECT_FALSE(d->Cut1->isEnabled());
+    EXPECT_FALSE(d->Paste1->isEnabled());
+    EXPECT_TRUE(d->Copy1->isEnabled());
     EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
     EXPECT_GT(view->firstVisibleLine(), dates.size() - 100) << "the last lines show";
 
@@ -479,6 +482,8 @@ TEST_F(DialWindowTest, ThePadShowsALongOutputReadOnlyAndKeepsItsCommands) {
     EXPECT_FALSE(d->Memo1->isReadOnly());
     EXPECT_FALSE(holder->note()->isVisible());
     EXPECT_TRUE(pad(d).empty());
+    EXPECT_TRUE(d->Cut1->isEnabled());
+    EXPECT_TRUE(d->Paste1->isEnabled());
     d->appendPad("short");
     EXPECT_EQ(pad(d), std::vector<std::string>{"short"});
     EXPECT_EQ(d->Memo1->toPlainText(), QStringLiteral("short"));
