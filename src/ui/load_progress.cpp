@@ -109,8 +109,9 @@ void runWithProgress(QWidget* parent, const QString& label,
     if (progress.cancel) throw Cancelled();
 }
 
-void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
-    Lines loaded = into;  // keeps what it held where the load keeps it
+namespace {
+
+void load(QWidget* parent, Lines& into, Lines loaded, const std::string& name) {
     try {
         runWithProgress(parent, QStringLiteral("Reading %1").arg(showText(name)),
                         [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress); });
@@ -121,6 +122,17 @@ void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
         throw;
     }
     into = std::move(loaded);
+}
+
+}  // namespace
+
+// The list starts as what it held, which it keeps where the read keeps it.
+void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
+    load(parent, into, into, name);
+}
+
+void loadAnewWithProgress(QWidget* parent, Lines& into, const std::string& name) {
+    load(parent, into, Lines{}, name);
 }
 
 }  // namespace ui
