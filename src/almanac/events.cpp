@@ -117,23 +117,22 @@ public:
         y[0] = 0;
         for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
         base_ = m[1].longitude - y[1];
-        double prev[8];
+        double q[8];
         for (int i = 0; i < 8; ++i) {
             z_[i] = n.z[i];
-            prev[i] = y[i / 2];
+            q[i] = y[i / 2];
         }
-        c_[0] = prev[0];
-        // Divided differences, the first of each doubled node being its speed.
+        c_[0] = q[0];
+        // Divided differences in place, from the last down, the first of each doubled node
+        // being its speed.
         for (int j = 1; j < 8; ++j) {
-            double next[8] = {};
-            for (int i = j; i < 8; ++i) {
+            for (int i = 7; i >= j; --i) {
                 if (j == 1 && z_[i] == z_[i - 1])
-                    next[i] = m[i / 2].speed;
+                    q[i] = m[i / 2].speed;
                 else
-                    next[i] = (prev[i] - prev[i - 1]) * n.inverse[j][i];
+                    q[i] = (q[i] - q[i - 1]) * n.inverse[j][i];
             }
-            c_[j] = next[j];
-            for (int i = j; i < 8; ++i) prev[i] = next[i];
+            c_[j] = q[j];
         }
     }
     Motion at(double s) const {
@@ -798,12 +797,8 @@ private:
         // Two events of a step so close in time that their order may differ from the order
         // on the library's positions alone: those settled on the curves are searched again.
         if (found_.size() < 2) return;
-        struct Moment {
-            double t, slack;
-            std::size_t source;
-            bool operator<(const Moment& o) const { return t < o.t; }
-        };
-        std::vector<Moment> times;
+        std::vector<Moment>& times = moments_;
+        times.clear();
         double widest = 0;
         for (std::size_t k = 0; k < sources_.size(); ++k)
             for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e) {
@@ -953,6 +948,12 @@ private:
         double slack = 0;
     };
     std::vector<Found> found_;
+    struct Moment {
+        double t, slack;
+        std::size_t source;
+        bool operator<(const Moment& o) const { return t < o.t; }
+    };
+    std::vector<Moment> moments_;  // of the step's events, to check their order
     // Where the events of one body (j == i) or pair lie in found_, and whether they were
     // settled on the curves.
     struct SourceRange {
