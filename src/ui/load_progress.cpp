@@ -109,11 +109,12 @@ void runWithProgress(QWidget* parent, const QString& label,
     if (progress.cancel) throw Cancelled();
 }
 
-void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
+void loadWithProgress(QWidget* parent, Lines& into, const std::string& name,
+                      const Grouping* grouping) {
     Lines loaded = into;  // keeps what it held where the load keeps it
     try {
         runWithProgress(parent, QStringLiteral("Reading %1").arg(showText(name)),
-                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress); });
+                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress, {}, grouping); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
