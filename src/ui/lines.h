@@ -3,7 +3,8 @@
 // byte buffer, with the end of each in a table, so that a loaded file costs its size plus four
 // bytes a line. A copy shares the lines with its original until one of the two changes, so that
 // two controls showing one file hold it once; two loads of a file that has not changed in
-// between share its lines the same way.
+// between share its lines the same way. A grouped load keeps the lines of each group together
+// in memory instead, for readers who visit a group at a time (Grouping).
 #pragma once
 
 #include <atomic>
