@@ -631,10 +631,8 @@ void TMDIChild::Open1Click() {
 }
 
 void TMDIChild::openFile(const std::string& name) {
-
-    state_.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
-        state_.TChart.loadFromFile(name);
+        ui::loadAnewWithProgress(this, state_.TChart, name);
         appendPad("Transit file is : " + name);
         state_.trFile = name;
         Label6->setText(ui::showText(name));
@@ -643,7 +641,7 @@ void TMDIChild::openFile(const std::string& name) {
         return;
     }
 
-    state_.TChart.loadFromFile(platform_.dataFile("n.chf"));
+    ui::loadAnewWithProgress(this, state_.TChart, platform_.dataFile("n.chf"));
     state_.trFile = "n.chf";
     state_.ChFileSelected = true;
     Label2->setText(ui::showText(name));

@@ -25,5 +25,8 @@ void runWithProgress(QWidget* parent, const QString& label,
 // A grouping, when given, is that of Lines::loadFromFile.
 void loadWithProgress(QWidget* parent, Lines& into, const std::string& name,
                       const Grouping* grouping = nullptr);
+// The same into an emptied list: `into` ends as Lines::loadFromFile leaves a new list, whether
+// the read succeeds or fails; on Cancel it keeps what it held and ui::Cancelled is raised.
+void loadAnewWithProgress(QWidget* parent, Lines& into, const std::string& name);
 
 }  // namespace ui

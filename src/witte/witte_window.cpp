@@ -24,6 +24,8 @@
 
 #include "dial/file_names.h"
 #include "ui/guard.h"
+#include "ui/error.h"
+#include "ui/load_progress.h"
 #include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
@@ -343,13 +345,23 @@ void TWitte::loadNatal(bool fromSpeedButton) {
 }
 
 void TWitte::loadNatalFile(const std::string& name, bool fromSpeedButton) {
+    // A read cancelled in its progress dialog leaves the window as it was.
+    const std::string natalBefore = natalFileName_;
+    const dial::TTransit chartBefore = TChart, transitBefore = TTran;
     natalFileName_ = name;
 
     TChart = dial::TTransit{};
     TTran = dial::TTransit{};
     if (dial::isChartFileName(name)) {
-        TChart.loadFromFile(name);
-        TTran.loadFromFile(platform_.dataFile("n.chf"));
+        try {
+            ui::loadAnewWithProgress(this, TChart, name);
+            ui::loadAnewWithProgress(this, TTran, platform_.dataFile("n.chf"));
+        } catch (const ui::Cancelled&) {
+            natalFileName_ = natalBefore;
+            TChart = chartBefore;
+            TTran = transitBefore;
+            throw;
+        }
         if (fromSpeedButton) {
             Label3->setText(ui::showText(name));
             Label4->setText(QStringLiteral("n.chf"));
@@ -385,8 +397,7 @@ void TWitte::OpenTransitProgressiondata1Click() {
 
 void TWitte::loadTransitChart(const std::string& name) {
     transitFileName_ = name;
-    TTran = dial::TTransit{};
-    TTran.loadFromFile(name);
+    ui::loadAnewWithProgress(this, TTran, name);
     Label4->setText(ui::showText(name));
 }
 
