@@ -55,6 +55,7 @@ void Lines::Bytes::release() {
     data_ = nullptr;
     capacity_ = 0;
     mapped_ = false;
+    populated_ = 0;
 }
 
 void Lines::Bytes::reserve(std::size_t n) {
@@ -89,6 +90,18 @@ void Lines::Bytes::append(std::string_view text) {
     ensureCapacity(size_ + text.size());
     std::memcpy(data_ + size_, text.data(), text.size());
     size_ += text.size();
+}
+
+void Lines::Bytes::populate(std::size_t n) {
+    if (!mapped_ || n <= populated_) return;
+    const std::size_t from = populated_;
+    const std::size_t to = std::min(capacity_, roundUp(n, kMapUnit));
+    if (to <= from) return;
+#if defined(MADV_POPULATE_WRITE)
+    // A kernel without it refuses; the pages then come as they are written.
+    ::madvise(data_ + from, to - from, MADV_POPULATE_WRITE);
+#endif
+    populated_ = to;
 }
 
 void Lines::Bytes::shrinkToFit() {
@@ -426,6 +439,7 @@ private:
             bytes.ensureCapacity(bytes.size() + room);
             chunk = {static_cast<std::uint32_t>(bytes.size()), 0, room};
             bytes.setSize(bytes.size() + room);
+            bytes.populate(bytes.size());
         }
         char* const p = store_.bytes.data() + chunk.offset + chunk.used;
         // The group's next line comes hundreds of lines later: its room is asked for now, so

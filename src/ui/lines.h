@@ -224,6 +224,9 @@ private:
         void append(std::string_view text);
         void clear() { size_ = 0; }
         void shrinkToFit();
+        // Makes the pages of a mapped buffer up to n bytes resident in one call, ahead of
+        // writes that would otherwise fault on each page in turn.
+        void populate(std::size_t n);
         std::string_view view() const { return {data_, size_}; }
 
     private:
@@ -231,6 +234,7 @@ private:
         char* data_ = nullptr;
         std::size_t size_ = 0, capacity_ = 0;
         bool mapped_ = false;  // mapped on its own instead of taken from the heap
+        std::size_t populated_ = 0;  // bytes of a mapped buffer made resident by populate()
     };
     // A run of lines of one group in a grouped store, each a length byte and its bytes.
     struct Chunk {
