@@ -55,25 +55,6 @@ QString factorName(int position) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-// The memo's text for lines: decoded at once where they are plain ASCII (the formula lines
-// always are), else line by line, so that one line in another encoding is shown as it is.
-QString shownLines(const ui::Lines& lines) {
-    std::string joined;
-    joined.reserve(lines.byteSize() + lines.size());
-    bool ascii = true;
-    for (std::string_view line : lines) {
-        for (char ch : line) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
-        joined.append(line);
-        joined.push_back('\n');
-    }
-    if (!joined.empty()) joined.pop_back();
-    if (ascii) return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
-    QStringList shown;
-    shown.reserve(lines.count());
-    for (std::string_view line : lines) shown.append(ui::showText(line));
-    return shown.join(QChar('\n'));
-}
-
 // The platform's dialogs and error box come up over this window while its command runs.
 class DialogsOver {
 public:
@@ -294,7 +275,8 @@ void TWitte::buildControls() {
     // Tab moves on to the next control; tab characters pasted or read in stay as they are.
     Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QString::fromLatin1(kPanelHint));
-    root->addWidget(Memo1, 1);
+    root->addWidget(ui::holdLongPads(Memo1, QStringLiteral("the Clear button")), 1);
+    ui::setMemoEditActions(*Memo1, {Cut1, Paste1});
 }
 
 void TWitte::connectControls() {
@@ -329,7 +311,7 @@ ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
     // One edit for the lot, which Ctrl+Z takes back whole.
-    ui::appendToMemo(*Memo1, shownLines(lines));
+    ui::appendLinesToMemo(*Memo1, lines, 0, lines.size());
 }
 
 // ---------------------------------------------------------------- loading
@@ -496,7 +478,7 @@ void TWitte::Natalchart1Click() { appendMemo(TChart); }
 void TWitte::Todaysstrengths1Click() {
     ui::Lines lines;
     lines.loadFromFile(platform_.dataFile("n.str"));
-    ui::replaceMemo(*Memo1, shownLines(lines));
+    ui::replaceMemoLines(*Memo1, lines);
 }
 
 void TWitte::PrintFormulae1Click() {
@@ -512,7 +494,7 @@ void TWitte::PrintFormulae1Click() {
         QFont face;
         face.setFamily(Memo1->font().family());
         job->setFont(face);
-        for (const QString& line : ui::memoLines(*Memo1)) job->writeLine(margin + line);
+        ui::forEachMemoLine(*Memo1, [&](const QString& line) { job->writeLine(margin + line); });
     } catch (...) {
         // The job ends all the same, with the lines already sent; the first failure is the one
         // reported.
@@ -527,10 +509,10 @@ void TWitte::PrintFormulae1Click() {
 
 // ---------------------------------------------------------------- clipboard, closing, windows
 
-void TWitte::Copy1Click() { Memo1->copy(); }
-void TWitte::Cut1Click() { Memo1->cut(); }
-void TWitte::Paste1Click() { Memo1->paste(); }
-void TWitte::SelectAll1Click() { Memo1->selectAll(); }
+void TWitte::Copy1Click() { ui::copyMemo(*Memo1); }
+void TWitte::Cut1Click() { ui::cutMemo(*Memo1); }
+void TWitte::Paste1Click() { ui::pasteIntoMemo(*Memo1); }
+void TWitte::SelectAll1Click() { ui::selectAllOfMemo(*Memo1); }
 
 void TWitte::Exit1Click() { close(); }
 
