@@ -574,10 +574,21 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 // ---------------------------------------------------------------- creation and loading
 
 ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
-    // On a failure the list shows what the model's load leaves, and the dial keeps what it had.
-    ListBox2Items->loadFromFile(name);
+    // On a failure the list shows what the load leaves (the lines before a line too long, or
+    // what it showed), and the dial keeps what it had. The file is read grouped as the dial
+    // lists it; the list shows it in its own order.
+    ui::Lines loaded = ListBox2Items->lines();
+    try {
+        ui::loadWithProgress(this, loaded, name, &dial::TZpos::midpointGrouping);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        ListBox2Items->setLines(std::move(loaded));
+        throw;
+    }
+    ListBox2Items->setLines(loaded);
     ui::showFromFirstLine(*ListBox2);  // a new file is seen from its first line
-    return ListBox2Items->lines();  // the same bytes, shared, not a copy
+    return loaded;  // the same bytes, shared, not a copy
 }
 
 void TMDIChild::FormCreate() {
@@ -783,7 +794,7 @@ void TMDIChild::FormActivate() {
     // As TZpos::loadFromFile, on a worker when the file is large.
     ui::Lines lines = state_.Midp.lines();
     try {
-        ui::loadWithProgress(this, lines, name);
+        ui::loadWithProgress(this, lines, name, &dial::TZpos::midpointGrouping);
     } catch (const ui::Cancelled&) {
         throw;
     } catch (...) {

@@ -111,10 +111,11 @@ void runWithProgress(QWidget* parent, const QString& label,
 
 namespace {
 
-void load(QWidget* parent, Lines& into, Lines loaded, const std::string& name) {
+void load(QWidget* parent, Lines& into, Lines loaded, const std::string& name,
+          const Grouping* grouping) {
     try {
         runWithProgress(parent, QStringLiteral("Reading %1").arg(showText(name)),
-                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress); });
+                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress, {}, grouping); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -127,12 +128,13 @@ void load(QWidget* parent, Lines& into, Lines loaded, const std::string& name) {
 }  // namespace
 
 // The list starts as what it held, which it keeps where the read keeps it.
-void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
-    load(parent, into, into, name);
+void loadWithProgress(QWidget* parent, Lines& into, const std::string& name,
+                      const Grouping* grouping) {
+    load(parent, into, into, name, grouping);
 }
 
 void loadAnewWithProgress(QWidget* parent, Lines& into, const std::string& name) {
-    load(parent, into, Lines{}, name);
+    load(parent, into, Lines{}, name, nullptr);
 }
 
 }  // namespace ui
