@@ -65,10 +65,13 @@ BENCHMARK(BM_DailyFile100Years)->Unit(benchmark::kMillisecond)->Iterations(3);
 // 1800-2399 (1900-2099) in the same run: with the standard ephemeris files installed, any span
 // the files cover costs about the same; outside them the built-in theory is used.
 void BM_DailyFile200YearsFrom(benchmark::State& state) {
+    // As two files of 100 years each: a daily file's two-digit years allow no more.
     const auto writeFrom = [](int year) {
-        const almanac::DailyRequest request{{year, 1, 1}, {year + 199, 12, 31}, 0, 0};
         long long lines = 0;
-        almanac::writeDailyPositions(request, [&](std::string_view) { ++lines; });
+        for (const int from : {year, year + 100}) {
+            const almanac::DailyRequest request{{from, 1, 1}, {from + 99, 12, 31}, 0, 0};
+            almanac::writeDailyPositions(request, [&](std::string_view) { ++lines; });
+        }
         return lines;
     };
     const int year = static_cast<int>(state.range(0));
