@@ -481,8 +481,10 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
         const double p = scene.points[g];
         if (p >= kLow && p < kHigh) groupOf[static_cast<std::size_t>(p - kLow)] = static_cast<int>(g);
     }
+    // The midpoints hit are runs of marks, one a whole degree: taken run by run below.
     for (int index : scene.hits) {
         const Mark& m = scene.marks[static_cast<std::size_t>(index)];
+        if (m.ring == Ring::Midpoints) continue;
         const double r = zodiac::Round(m.longitude);
         int g = -1;
         if (r >= kLow && r < kHigh) {
@@ -492,13 +494,29 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
                 if (scene.points[k] == r) g = static_cast<int>(k);
         }
         if (g < 0) continue;
-        Group& group = groups[static_cast<std::size_t>(g)];
-        if (m.ring != Ring::Midpoints) {
-            group.factors.push_back(factorName(m));
-        } else if (static_cast<int>(group.pairs.size()) < maxItems) {
-            group.pairs.push_back(markLabel(scene, m));
+        groups[static_cast<std::size_t>(g)].factors.push_back(factorName(m));
+    }
+    const auto addPair = [&](Group& group, const Mark& m) {
+        if (static_cast<int>(group.pairs.size()) < maxItems) group.pairs.push_back(markLabel(scene, m));
+        else ++group.more;
+    };
+    const std::size_t far = scene.degreeStart.size() - 2;
+    for (std::size_t g = 0; g < scene.points.size() && !scene.degreeStart.empty(); ++g) {
+        // As setPosition finds them: the run of the point's whole degree, or the far ones
+        // that round to it.
+        Group& group = groups[g];
+        const double k = scene.points[g] - static_cast<double>(scene.degreeLow);
+        if (k >= 0 && k < static_cast<double>(far)) {
+            const auto slot = static_cast<std::size_t>(k);
+            const int from = scene.degreeStart[slot], to = scene.degreeStart[slot + 1];
+            const int named = std::min(to - from, std::max(0, maxItems - static_cast<int>(group.pairs.size())));
+            for (int i = from; i < from + named; ++i) addPair(group, scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)]);
+            group.more += to - from - named;
         } else {
-            ++group.more;
+            for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i) {
+                const Mark& m = scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)];
+                if (zodiac::Round(m.longitude) == scene.points[g]) addPair(group, m);
+            }
         }
     }
     std::vector<std::string> lines;
