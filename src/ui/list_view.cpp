@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <typeinfo>
+
+#include "ui/lines_model.h"
 #include <algorithm>
 
 namespace ui {
@@ -219,6 +223,47 @@ QRegion ListView::visualRegionForSelection(const QItemSelection& selection) cons
     return region;
 }
 
+bool ListView::plainRowsDrawnDirectly() const {
+    // Only where what the delegate draws for such a row is known: Qt's own delegate over a
+    // LinesModel (text alone, no roles of colour, font, alignment or decoration).
+    const QAbstractItemDelegate* delegate = itemDelegate();
+    return !isRightToLeft() && delegate && typeid(*delegate) == typeid(QStyledItemDelegate) &&
+           dynamic_cast<const LinesModel*>(model()) != nullptr;
+}
+
+ListView::PlainText ListView::plainText(const QStyleOptionViewItem& option, const QString& text) const {
+    // As the common style draws an item's text: in the text rectangle less the focus margin,
+    // a line set in the middle of its height, in the palette's text colour. The same for every
+    // row of one size, so found once a paint.
+    QStyleOptionViewItem o = option;
+    o.features |= QStyleOptionViewItem::HasDisplay;
+    o.text = text;
+    QRect rect = style()->subElementRect(QStyle::SE_ItemViewItemText, &o, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    rect.adjust(margin, 0, -margin, 0);
+    QPalette::ColorGroup group = (o.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(o.state & QStyle::State_Active)) group = QPalette::Inactive;
+    return {rect.topLeft() - option.rect.topLeft(), o.palette.color(group, QPalette::Text),
+            (rect.height() - QFontMetricsF(o.font).height()) / 2.0};
+}
+
+void ListView::drawPlainRow(QPainter& painter, const QStyleOptionViewItem& option, const PlainText& plain,
+                            const QString& text) {
+    if (textsFont_ != option.font || texts_.size() >= 4096) {
+        texts_.clear();
+        textsFont_ = option.font;
+    }
+    auto found = texts_.find(text);
+    if (found == texts_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), option.font);
+        found = texts_.insert(text, laid);
+    }
+    const QPoint at = option.rect.topLeft() + plain.offset;
+    painter.drawStaticText(QPointF(at.x(), at.y() + plain.middle), *found);
+}
+
 void ListView::paintEvent(QPaintEvent* event) {
     // The rows in the area, drawn as QListView draws them.
     executeDelayedItemsLayout();
@@ -235,6 +280,8 @@ void ListView::paintEvent(QPaintEvent* event) {
     const QStyle::State state = option.state;
     const bool enabled = (state & QStyle::State_Enabled) != 0;
     const QItemSelectionModel* selections = selectionModel();
+    const bool direct = plainRowsDrawnDirectly();
+    std::optional<PlainText> plain;
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = rowIndex(row);
         option.rect = visualRect(index);
@@ -253,7 +300,20 @@ void ListView::paintEvent(QPaintEvent* event) {
             if (this->state() == EditingState) option.state |= QStyle::State_Editing;
         }
         option.state.setFlag(QStyle::State_MouseOver, index == hover_);
-        option.features.setFlag(QStyleOptionViewItem::Alternate, alternatingRowColors() && (row & 1));
+        const bool alternate = alternatingRowColors() && (row & 1);
+        option.features.setFlag(QStyleOptionViewItem::Alternate, alternate);
+        constexpr QStyle::State kMarked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        if (direct && !alternate && !(option.state & kMarked) && (option.state & QStyle::State_Enabled)) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (!plain) {
+                plain = plainText(option, text);
+                painter.setPen(plain->colour);
+                painter.setFont(option.font);
+            }
+            drawPlainRow(painter, option, *plain, text);
+            continue;
+        }
+        plain.reset();  // pen and font set again after a row the delegate drew
         if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index)) delegate->paint(&painter, option, index);
     }
 }

@@ -7,7 +7,9 @@
 // back, a model reset).
 #pragma once
 
+#include <QHash>
 #include <QListView>
+#include <QStaticText>
 #include <optional>
 
 namespace ui {
@@ -44,6 +46,20 @@ private:
     QSize rowSize() const;
     int rowAt(int contentY) const;
     QModelIndex rowIndex(int row) const;
+
+    // A plain row (not selected, current, hovered or disabled) of a LinesModel drawn without the
+    // delegate: its text where the style puts it, laid out once for the rows that come again.
+    bool plainRowsDrawnDirectly() const;
+    struct PlainText {
+        QPoint offset;    // of the text's top left from the row's
+        QColor colour;
+        qreal middle = 0; // down to the line set in the middle
+    };
+    PlainText plainText(const QStyleOptionViewItem& option, const QString& text) const;
+    void drawPlainRow(QPainter& painter, const QStyleOptionViewItem& option, const PlainText& plain,
+                      const QString& text);
+    QHash<QString, QStaticText> texts_;
+    QFont textsFont_;
 
     bool inKeyPress_ = false;
     mutable std::optional<QSize> rowSize_;

@@ -33,10 +33,11 @@ struct Pair {
     LinesModel model;
     QListView qt;
     ListView ours;
-    explicit Pair(const Lines& lines, QSize size = {260, 180}) {
-        model.setUniformFont(QApplication::font());
+    explicit Pair(const Lines& lines, const QFont& font = QApplication::font(), QSize size = {260, 180}) {
+        model.setUniformFont(font);
         model.setLines(lines);
         for (QListView* v : {&qt, static_cast<QListView*>(&ours)}) {
+            v->setFont(font);
             v->setModel(&model);
             v->setUniformItemSizes(true);
             v->setTextElideMode(Qt::ElideNone);
@@ -132,6 +133,14 @@ TEST(ListView, DrawsAndPlacesRowsAsQListViewDoes) {
     p.model.clear();
     p.settle();
     expectSameLook(p, "empty");
+
+    // In the dial's bold fixed-pitch face, scrolled sideways.
+    QFont bold(QStringLiteral("Courier New"), 10);
+    bold.setBold(true);
+    Pair fixed(listing(50, 3), bold);
+    expectSameLook(fixed, "bold fixed pitch");
+    fixed.both([](QListView& v) { v.horizontalScrollBar()->setValue(40); });
+    expectSameLook(fixed, "scrolled sideways");
 }
 
 }  // namespace
