@@ -1,5 +1,6 @@
 #include "ui/scroll_bar.h"
 
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -23,6 +24,50 @@ void ScrollBar::sliderChange(SliderChange change) {
         shown_ = now;
         QScrollBar::sliderChange(change);
     }
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event) {
+    if (isSliderDown() || underMouse()) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    const qreal ratio = devicePixelRatioF();
+    const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const Kept kept{size(), ratio, static_cast<int>(option.state), value() <= minimum(), value() >= maximum(),
+                    palette().cacheKey(), style()};
+    const auto draw = [&](QPixmap& picture, QStyle::SubControls parts) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        QStyleOptionSlider o = option;
+        o.subControls = parts;
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &painter, this);
+    };
+    // In the style's order: the groove, the handle over it, the arrows over the handle's ends.
+    const QStyle::SubControls arrows = QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
+                                       QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast;
+    if (!(kept == keptFor_) || bar_.isNull()) {
+        draw(bar_, QStyle::SC_All & ~(arrows | QStyle::SC_ScrollBarSlider));
+        draw(arrows_, arrows);
+        keptFor_ = kept;
+    }
+    // The handle's picture serves any place of a handle of its length.
+    Kept handleKept = kept;
+    handleKept.atMinimum = handleKept.atMaximum = false;
+    if (!(handleKept == handleFor_) || handle_.isNull() || handle.size() != handleAt_.size()) {
+        draw(handle_, QStyle::SC_ScrollBarSlider);
+        handleFor_ = handleKept;
+        handleAt_ = handle;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, bar_);
+    if (handle.isValid() && !handle.isEmpty()) painter.drawPixmap(handle.topLeft() - handleAt_.topLeft(), handle_);
+    painter.drawPixmap(0, 0, arrows_);
 }
 
 }  // namespace ui

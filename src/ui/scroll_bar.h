@@ -1,8 +1,13 @@
-// A scroll bar that paints again only when what it shows changes. A list that is refilled on
-// every step of the dial changes its bar's range nearly every time, while the handle mostly
-// stays on its pixels; Qt repaints the bar on every change of range or value.
+// A scroll bar that paints again only when what it shows changes, and then from pictures of its
+// parts. A list that is refilled on every step of the dial changes its bar's range nearly every
+// time, while the handle mostly stays on its pixels; Qt repaints the bar on every change of
+// range or value, and the style draws its gradients anew each time. Here the bar without its
+// handle and the handle are kept as the style drew them (for the size, state and palette), and
+// a move draws the handle's picture at its new place. Pressed or under the mouse, the style
+// draws it as Qt does.
 #pragma once
 
+#include <QPixmap>
 #include <QScrollBar>
 
 namespace ui {
@@ -13,6 +18,7 @@ public:
 
 protected:
     void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     struct Look {
@@ -22,6 +28,19 @@ private:
     };
     Look look() const;
     Look shown_;
+
+    struct Kept {
+        QSize size;
+        qreal ratio = 0;
+        int state = 0;
+        bool atMinimum = false, atMaximum = false;
+        qint64 palette = 0;
+        const void* style = nullptr;
+        bool operator==(const Kept&) const = default;
+    };
+    Kept keptFor_, handleFor_;
+    QPixmap bar_, arrows_, handle_;
+    QRect handleAt_;  // where the handle's picture was drawn
 };
 
 }  // namespace ui

@@ -25,18 +25,22 @@ void settle() {
 }
 
 // A change of range that leaves the handle on its pixels paints nothing; one that moves it, a
-// move, or reaching an end paints, and the bar then looks as Qt's own bar in the same state.
+// move, or reaching an end paints, and the bar (drawn from the pictures of its parts) then
+// looks as Qt's own bar in the same state, upright and across.
 TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
     QApplication app(argc, argv);
-    ScrollBar ours(Qt::Vertical);
-    QScrollBar qt(Qt::Vertical);
+    for (Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+    ScrollBar ours(orientation);
+    QScrollBar qt(orientation);
     for (QScrollBar* bar : {static_cast<QScrollBar*>(&ours), &qt}) {
-        bar->resize(16, 300);
+        bar->resize(orientation == Qt::Vertical ? QSize(16, 300) : QSize(300, 16));
+        bar->move(400, 400);  // away from the pointer, which Qt's bar would draw as hovered
         bar->setRange(0, 10000);
         bar->setPageStep(20);
         bar->show();
     }
     settle();
+    ASSERT_FALSE(ours.underMouse());
     PaintCounter counter;
     ours.installEventFilter(&counter);
     struct Step {
@@ -50,6 +54,7 @@ TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
         {0, 12, 5000, true},     // a short list: the value goes to its end, the handle grows
         {0, 12, 0, true},
         {0, 0, 0, true},         // nothing to scroll
+        {0, 12, 0, true},
     };
     for (const Step& s : steps) {
         counter.paints = 0;
@@ -60,6 +65,13 @@ TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
         settle();
         EXPECT_EQ(s.paints, counter.paints > 0) << s.maximum << " " << s.value;
         EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << s.maximum << " " << s.value;
+    }
+    for (int v = 0; v <= 12; v += 3) {  // a handle of one length at every place
+        ours.setValue(v);
+        qt.setValue(v);
+        settle();
+        EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << v;
+    }
     }
 }
 
