@@ -483,7 +483,11 @@ TextMeasure fontMeasure(double pixels) {
 }
 
 const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
-    QString key = font.key();
+    if (fontKey_.isEmpty() || !(font == font_)) {
+        font_ = font;
+        fontKey_ = font.key();
+    }
+    QString key = fontKey_;
     key += QChar(0x1f);
     key += text;
     auto found = entries_.constFind(key);

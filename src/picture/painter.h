@@ -63,6 +63,8 @@ public:
 
 private:
     QHash<QString, Entry> entries_;
+    QFont font_;  // the last font asked for, and its key
+    QString fontKey_;
 };
 
 struct PaintOptions {

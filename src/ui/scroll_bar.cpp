@@ -56,17 +56,27 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
         draw(arrows_, arrows);
         keptFor_ = kept;
     }
-    // The handle's picture serves any place of a handle of its length.
+    // A handle's picture serves any place of a handle of its length; a list whose length
+    // changes step by step has a few lengths of handle.
     Kept handleKept = kept;
     handleKept.atMinimum = handleKept.atMaximum = false;
-    if (!(handleKept == handleFor_) || handle_.isNull() || handle.size() != handleAt_.size()) {
-        draw(handle_, QStyle::SC_ScrollBarSlider);
+    if (!(handleKept == handleFor_)) {
+        handles_.clear();
         handleFor_ = handleKept;
-        handleAt_ = handle;
+    }
+    const int length = orientation() == Qt::Vertical ? handle.height() : handle.width();
+    auto found = handles_.find(length);
+    if (found == handles_.end()) {
+        if (handles_.size() >= 16) handles_.clear();
+        Handle drawn;
+        draw(drawn.picture, QStyle::SC_ScrollBarSlider);
+        drawn.at = handle;
+        found = handles_.insert(length, drawn);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, bar_);
-    if (handle.isValid() && !handle.isEmpty()) painter.drawPixmap(handle.topLeft() - handleAt_.topLeft(), handle_);
+    if (handle.isValid() && !handle.isEmpty())
+        painter.drawPixmap(handle.topLeft() - found->at.topLeft(), found->picture);
     painter.drawPixmap(0, 0, arrows_);
 }
 

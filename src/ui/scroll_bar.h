@@ -7,6 +7,7 @@
 // draws it as Qt does.
 #pragma once
 
+#include <QHash>
 #include <QPixmap>
 #include <QScrollBar>
 
@@ -39,8 +40,12 @@ private:
         bool operator==(const Kept&) const = default;
     };
     Kept keptFor_, handleFor_;
-    QPixmap bar_, arrows_, handle_;
-    QRect handleAt_;  // where the handle's picture was drawn
+    QPixmap bar_, arrows_;
+    struct Handle {
+        QPixmap picture;
+        QRect at;  // where the handle was when it was drawn
+    };
+    QHash<int, Handle> handles_;  // by the handle's length
 };
 
 }  // namespace ui
