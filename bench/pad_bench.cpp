@@ -17,7 +17,10 @@
 #include <utime.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <memory>
 #include <string>
@@ -25,7 +28,11 @@
 #include "bench_files.h"
 #include "dial/dial_window.h"
 #include "dial_scene.h"
+#include "ephemeris/decoded_days.h"
+#include "ephemeris/dial_view.h"
+#include "ephemeris/tree.h"
 #include "frame/main_form.h"
+#include "ui/memo.h"
 #include "ui/scripted_platform.h"
 
 namespace {
@@ -65,8 +72,11 @@ void BM_UndoSession(benchmark::State& bm) {
 BENCHMARK(BM_UndoSession)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 975,000 pad lines of the width a tree's dates have, written as one program edit, then
-// painted; the growth of the resident memory against the text's size.
+// painted; the growth of the resident memory against the text's size. Arg 0: into a cleared
+// pad (which may then share the lines written); 1: after the pad's greeting, as a tree's
+// dates come after the lines written before them (the lines are copied).
 void BM_PadWrite(benchmark::State& bm) {
+    const bool cleared = bm.range(0) == 0;
     constexpr int kLines = 975000;
     ui::Lines lines;
     std::size_t textBytes = 0;
@@ -80,7 +90,7 @@ void BM_PadWrite(benchmark::State& bm) {
         bm.PauseTiming();
         auto scene = std::make_unique<bench::DialScene>();
         TMDIChild& dial = *scene->dial;
-        dial.ClearScPad1Click();
+        if (cleared) dial.ClearScPad1Click();
         QApplication::processEvents();
         const double before = rssMb();
         bm.ResumeTiming();
@@ -89,12 +99,94 @@ void BM_PadWrite(benchmark::State& bm) {
         bm.PauseTiming();
         bm.counters["growth_MB"] = rssMb() - before;
         bm.counters["text_MB"] = static_cast<double>(textBytes) / (1024.0 * 1024.0);
-        bm.counters["pad_lines"] = dial.Memo1->blockCount();
+        bm.counters["pad_lines"] = static_cast<double>(ui::memoByteLines(*dial.Memo1).size());
         scene.reset();
         bm.ResumeTiming();
     }
 }
-BENCHMARK(BM_PadWrite)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PadWrite)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A daily positions file of `years` years from 1/1 of year 1, CR LF ended, in the layout of
+// the sample data, each body moving at its mean speed.
+void writeDailyFile(const std::string& name, int years) {
+    static const char* const codes[] = {"Ar", "Ta", "Ge", "Cn", "Le", "Vi",
+                                        "Li", "Sc", "Sg", "Cp", "Aq", "Pi"};
+    static const double speed[] = {0.9856, 13.1764, 1.383, 1.2, 0.524, 0.0831, 0.0335, 0.0117, 0.006, 0.004};
+    static const double start[] = {280.3, 88.3, 261.6, 295.7, 198.5, 351.9, 26.8, 310.9, 301.1, 249.1};
+    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::ofstream out(name, std::ios::binary);
+    out << "Mo/Dy/Yr  Sun    Moon   Merc   Venu   Mars   Jupi   Satu   Uran   Nept   Plut  \r\n";
+    long n = 0;
+    std::string line;
+    for (int year = 1; year <= years; ++year) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        for (int month = 1; month <= 12; ++month) {
+            const int days = month == 2 && leap ? 29 : monthDays[month - 1];
+            for (int day = 1; day <= days; ++day, ++n) {
+                char cell[32];
+                std::snprintf(cell, sizeof cell, "%2d/%2d/%02d ", month, day, year % 100);
+                line = cell;
+                for (int p = 0; p < 10; ++p) {
+                    const long minutes = std::lround(std::fmod(start[p] + speed[p] * n, 360.0) * 60) % (360 * 60);
+                    std::snprintf(cell, sizeof cell, "%2ld%s%02ld ", minutes % 1800 / 60,
+                                  codes[minutes / 1800], minutes % 60);
+                    line += cell;
+                }
+                out << line << "\r\n";
+            }
+        }
+    }
+}
+
+// "Dates hit by this tree" in a dial window over 10,000 years of daily positions at harmonic
+// 32, the pad holding its greeting: the command as the user waits for it, lines into the pad
+// and painted, against the command's core alone (the same search into a list of lines) in the
+// same run.
+void BM_TreeDatesInWindow(benchmark::State& bm) {
+    bench::DialScene scene;
+    TMDIChild& dial = *scene.dial;
+    const std::string daily = scene.folder.file("ten-thousand-years.txt");
+    writeDailyFile(daily, 10000);
+    dial.state().TEphemeris.loadFromFile(daily);
+    ephemeris::decodedDays(dial.state().TEphemeris);
+    dial.Loaddailypositions1->setChecked(true);  // as after the dial's own load
+    dial.setScrollBarPosition(15);
+    QApplication::processEvents();
+    double core = 0, window = 0, growth = 0;
+    std::size_t padLines = 0;
+    for (auto _ : bm) {
+        bm.PauseTiming();
+        for (int run = 0; run < 2; ++run) {  // the faster of two, the first warming up
+            ephemeris::DialView view;
+            view.scrollBar = 15;
+            const auto start = std::chrono::steady_clock::now();
+            ephemeris::listAt(dial.state(), view, dial.state().Midp.degree);
+            ephemeris::treeDates(dial.state(), view, true);
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            core = run == 0 ? ms : std::min(core, ms);
+        }
+        dial.ClearScPad1Click();
+        ui::startMemo(*dial.Memo1, QStringLiteral("greeting"));
+        dial.setScrollBarPosition(15);
+        QApplication::processEvents();
+        const double before = rssMb();
+        bm.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        dial.Treehits1Click();
+        QApplication::processEvents();
+        window = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bm.PauseTiming();
+        growth = rssMb() - before;
+        padLines = ui::memoByteLines(*dial.Memo1).size();
+        bm.ResumeTiming();
+    }
+    bm.counters["core_ms"] = core;
+    bm.counters["window_ms"] = window;
+    bm.counters["window_vs_core"] = window / core;
+    bm.counters["growth_MB"] = growth;
+    bm.counters["pad_lines"] = static_cast<double>(padLines);
+}
+BENCHMARK(BM_TreeDatesInWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Four dials opened one after another on one midpoint file of a million lines that has not
 // changed for a while; the resident memory after the frame and after each dial.

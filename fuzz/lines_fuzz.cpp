@@ -2,7 +2,8 @@
 // written to a file, by Lines::loadFromFile; both must give the lines that a plain reading of
 // the line rules gives: lines end at CR LF, LF or CR, a NUL or Ctrl-Z ends the text, a line
 // keeps its first 255 bytes, and a line longer than 4096 bytes stops the reading with
-// "Line too long", the lines before it kept.
+// "Line too long", the lines before it kept. A load grouped by the first byte gives the same.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,14 @@ Reading plainReading(std::string_view text) {
     }
     return reading;
 }
+
+// Lines grouped by their first byte into four groups, those starting with a digit in none.
+int firstByte(std::string_view line) {
+    if (line.empty()) return 0;
+    const unsigned char c = static_cast<unsigned char>(line[0]);
+    return c >= '0' && c <= '9' ? -1 : c % 4;
+}
+const ui::Grouping kByFirstByte{&firstByte, 4};
 
 bool sameLines(const ui::Lines& lines, const std::vector<std::string>& expected) {
     if (lines.size() != expected.size()) return false;
@@ -94,6 +103,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(std::string_view(e.what()) == ui::kLineTooLong && expected.tooLong);
     }
     FUZZ_CHECK(sameLines(some, expectedSome));
+
+    // Grouped (by the first byte, some lines in no group), the same lines in the same order, and
+    // each group's lines in that order; a change of a grouped list leaves the list as it was.
+    ui::Lines grouped;
+    try {
+        grouped.loadFromFile(name, nullptr, {}, &kByFirstByte);
+        FUZZ_CHECK(!expected.tooLong);
+    } catch (const ui::Error& e) {
+        FUZZ_CHECK(std::string_view(e.what()) == ui::kLineTooLong && expected.tooLong);
+    }
+    FUZZ_CHECK(sameLines(grouped, expected.lines));
+    for (int g = 0; g < kByFirstByte.groups; ++g) {
+        std::vector<std::string> want, got;
+        for (const std::string& line : expected.lines)
+            if (firstByte(line) == g) want.push_back(line);
+        grouped.forEachInGroup(g, [&](std::string_view line) { got.emplace_back(line); });
+        FUZZ_CHECK(want == got);
+    }
+    ui::Lines changedGroup = grouped;
+    changedGroup.append(parsed);
+    changedGroup.truncate(expected.lines.size() + 1);
+    FUZZ_CHECK(sameLines(grouped, expected.lines));
+    FUZZ_CHECK(changedGroup.size() == std::min(2 * expected.lines.size(), expected.lines.size() + 1));
 
     const std::string missing = fuzz::privateFolder().file("missing.txt");
     FUZZ_CHECK(raises(ui::cannotOpenFile(missing), [&] { loaded.loadFromFile(missing); }));

@@ -13,6 +13,7 @@
 #include "almanac/transits_dialog.h"
 #include "dial/dial_window.h"
 #include "ui/guard.h"
+#include "ui/load_progress.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ std::string folderOf(const std::string& file) {
     return (QFileInfo(shownName(file)).absolutePath() + QStringLiteral("/")).toStdString();
 }
 
-ui::Lines readChart(const std::string& name) {
+ui::Lines readChart(QWidget* window, const std::string& name) {
     ui::Lines lines;
-    lines.loadFromFile(name);
+    ui::loadAnewWithProgress(window, lines, name);
     return lines;
 }
 
@@ -75,7 +76,7 @@ void TMDIChild::writeAndLoadProgressed(const ui::Lines& chart, const std::string
 void TMDIChild::Transitsfor1Click() {
     const std::optional<std::string> natal = askNatalChart();
     if (!natal) return;
-    almanac::TransitsDialog dialog(platform_, almanac::chartPlace(readChart(*natal)), this);
+    almanac::TransitsDialog dialog(platform_, almanac::chartPlace(readChart(this, *natal)), this);
     if (dialog.exec() != QDialog::Accepted || !dialog.computed()) return;
     const almanac::ComputedTransits& made = *dialog.computed();
     writeAndLoadTransits(made.chart, almanac::transitFileName(made.request));
@@ -86,7 +87,7 @@ void TMDIChild::Transitsfornow1Click() {
     const std::optional<std::string> natal = askNatalChart();
     if (!natal) return;
     const std::optional<almanac::TransitRequest> now =
-        almanac::transitsNowFor(readChart(*natal));
+        almanac::transitsNowFor(readChart(this, *natal));
     // Without a place to stand on, the moment is asked for with the place.
     if (!now) {
         Transitsfor1Click();
@@ -107,7 +108,7 @@ void TMDIChild::Transitsfornow1Click() {
 void TMDIChild::Progressedchartfor1Click() {
     const std::optional<std::string> natal = askNatalChart();
     if (!natal) return;
-    ui::Lines lines = readChart(*natal);
+    ui::Lines lines = readChart(this, *natal);
     // A chart the progressions cannot start from is said before any date is asked for.
     std::string problem;
     if (!almanac::isChart(lines))

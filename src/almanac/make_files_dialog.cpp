@@ -303,6 +303,7 @@ void MakeFilesDialog::finished() {
         return;
     }
     ProgressBar->setValue(kProgressSteps);
+    StatusLabel->setText(QStringLiteral("Writing the files..."));
     // Each file goes through a temporary file that replaces it whole, so a file that cannot be
     // written leaves the one there as it was; the others are written all the same, and the
     // user is told which are which.
@@ -343,6 +344,7 @@ void MakeFilesDialog::finished() {
         platform_.errorBox(report);
         return;
     }
+    StatusLabel->setText(QStringLiteral("Every file was written."));
     platform_.message("Written, for " + range + ":" + joined(writtenLines));
     if (auto note = takeFallbackNote()) platform_.message(*note);
     rememberFields();

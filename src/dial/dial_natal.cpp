@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "dial/dial_window.h"
+#include "ui/load_progress.h"
 
 void TMDIChild::buildNatalChartRow() {
     auto* loaded = qobject_cast<QGridLayout*>(GroupBox1->layout());
@@ -27,8 +28,7 @@ void TMDIChild::setNatalChartFile(const std::string& name) {
 }
 
 void TMDIChild::loadTransitChart(const std::string& name) {
-    state_.TChart = dial::TTransit{};
-    state_.TChart.loadFromFile(name);
+    ui::loadAnewWithProgress(this, state_.TChart, name);
     appendPad("Transit file is : " + name);
     state_.trFile = name;
     Label6->setText(ui::showText(name));

@@ -10,6 +10,7 @@
 
 #include "dial/chart_file.h"
 #include "ui/lines.h"
+#include "zodiac/zodiac.h"
 
 namespace ephemeris {
 class DecodedDays;
@@ -17,9 +18,16 @@ class DecodedDays;
 
 namespace dial {
 
-// The lines of one midpoint data file with the dial position and harmonic. The rounded
-// position of every midpoint line is kept in an index that is rebuilt only when the lines
-// change, so a listing need not parse the lines again.
+// midpointPosition, read directly where the line has the midpoint writer's layout (" 5Ari07":
+// whole degrees in characters 7-8, the sign in 9-11, minutes in 12-13), which gives the same
+// value as the general reading; any other line goes through the general reading.
+double quickMidpointPosition(std::string_view line);
+
+// The lines of one midpoint data file with the dial position and harmonic. A midpoint file is
+// loaded grouped by the whole degree of its midpoint lines (midpointGrouping), so that the
+// lines a listing shows for one point lie together in memory, whatever the order of the file.
+// Lines set otherwise get an index of line numbers per degree, built when first asked for and
+// again only when the lines change. Either way a listing need not parse the lines again.
 class TZpos {
 public:
     double degree = 0;  // the dial position
@@ -37,15 +45,44 @@ public:
 
     // Indices of the midpoint lines whose position rounds to the whole degree point, in order.
     const std::vector<int>& midpointsAt(double roundedPoint) const;
+    // Calls f(line) for each midpoint line whose position rounds to the whole degree point, in
+    // the order of the file.
+    template <class F>
+    void forEachMidpointAt(double roundedPoint, F&& f) const;
+
+    // The grouping of a midpoint file's lines: a midpoint line by its rounded position, degree
+    // -64 as group 0; the one group past the degrees holds midpoint lines far off the circle
+    // (none that a two-digit field can give); every other line has no group.
+    static constexpr int kLowestDegree = -64;
+    static constexpr int kDegreeGroups = 576;
+    static const ui::Grouping midpointGrouping;
 
 private:
     void rebuildIndex() const;
+    static double roundedDegree(std::string_view line);
+    static int groupOf(std::string_view line);
 
     ui::Lines lines_;
     mutable bool indexValid_ = false;
     mutable long long indexLow_ = 0;                   // rounded degree of bucket 0
     mutable std::vector<std::vector<int>> buckets_;
 };
+
+template <class F>
+void TZpos::forEachMidpointAt(double roundedPoint, F&& f) const {
+    if (!lines_.groupedBy(midpointGrouping)) {
+        for (const int i : midpointsAt(roundedPoint)) f(lines_[static_cast<std::size_t>(i)]);
+        return;
+    }
+    const double point = zodiac::Round(roundedPoint);
+    if (point >= kLowestDegree && point < kLowestDegree + kDegreeGroups) {
+        lines_.forEachInGroup(static_cast<int>(point) - kLowestDegree, f);
+        return;
+    }
+    lines_.forEachInGroup(kDegreeGroups, [&](std::string_view line) {
+        if (roundedDegree(line) == point) f(line);
+    });
+}
 
 // The loaded daily positions file. The ephemeris layer decodes its cells and indexes its days
 // once, at first use, and keeps the result here until the lines change.

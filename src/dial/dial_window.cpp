@@ -314,7 +314,7 @@ void TMDIChild::buildControls() {
     for (const char* line : kGreeting) greeting << QString::fromUtf8(line);
     ui::startMemo(*Memo1, greeting.join(QChar('\n')));
     p4->addWidget(Label3);
-    p4->addWidget(Memo1, 1);
+    p4->addWidget(ui::holdLongPads(Memo1, QStringLiteral("Edit > Clear Sc. Pad")), 1);
     // The controls keep their height at the top; the pad fills the rest, and with the pad
     // hidden the rest stays empty. In a window too small for them (tiled on a small screen)
     // the controls scroll rather than pushing the window beyond its tile.
@@ -417,6 +417,7 @@ void TMDIChild::buildMenus() {
     SelectAll1 = addItem(Edit1, QStringLiteral("&Select All"), &TMDIChild::SelectAll1Click,
                          QKeySequence(Qt::CTRL | Qt::Key_A));
     ClearScPad1 = addItem(Edit1, QStringLiteral("Clear Sc. Pad"), &TMDIChild::ClearScPad1Click);
+    ui::setMemoEditActions(*Memo1, {Cut1, Paste1});
 
     buildHitMenus();
     buildEphemerisMenus();
@@ -577,10 +578,21 @@ void TMDIChild::ProcessData1(double zo, int hn, int& Point) { runListing(true, z
 // ---------------------------------------------------------------- creation and loading
 
 ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
-    // On a failure the list shows what the model's load leaves, and the dial keeps what it had.
-    ListBox2Items->loadFromFile(name);
+    // On a failure the list shows what the load leaves (the lines before a line too long, or
+    // what it showed), and the dial keeps what it had. The file is read grouped as the dial
+    // lists it; the list shows it in its own order.
+    ui::Lines loaded = ListBox2Items->lines();
+    try {
+        ui::loadWithProgress(this, loaded, name, &dial::TZpos::midpointGrouping);
+    } catch (const ui::Cancelled&) {
+        throw;
+    } catch (...) {
+        ListBox2Items->setLines(std::move(loaded));
+        throw;
+    }
+    ListBox2Items->setLines(loaded);
     ui::showFromFirstLine(*ListBox2);  // a new file is seen from its first line
-    return ListBox2Items->lines();  // the same bytes, shared, not a copy
+    return loaded;  // the same bytes, shared, not a copy
 }
 
 void TMDIChild::FormCreate() {
@@ -624,10 +636,8 @@ void TMDIChild::Open1Click() {
 }
 
 void TMDIChild::openFile(const std::string& name) {
-
-    state_.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
-        state_.TChart.loadFromFile(name);
+        ui::loadAnewWithProgress(this, state_.TChart, name);
         appendPad("Transit file is : " + name);
         state_.trFile = name;
         Label6->setText(ui::showText(name));
@@ -636,7 +646,7 @@ void TMDIChild::openFile(const std::string& name) {
         return;
     }
 
-    state_.TChart.loadFromFile(platform_.dataFile("n.chf"));
+    ui::loadAnewWithProgress(this, state_.TChart, platform_.dataFile("n.chf"));
     state_.trFile = "n.chf";
     state_.ChFileSelected = true;
     Label2->setText(ui::showText(name));
@@ -754,10 +764,10 @@ bool TMDIChild::confirmClose() {
     return ui::confirmMemoClose(platform_, *Memo1, caption(), [this] { return savePad(); });
 }
 
-void TMDIChild::Copy1Click() { Memo1->copy(); }
-void TMDIChild::Cut1Click() { Memo1->cut(); }
-void TMDIChild::Paste1Click() { Memo1->paste(); }
-void TMDIChild::SelectAll1Click() { Memo1->selectAll(); }
+void TMDIChild::Copy1Click() { ui::copyMemo(*Memo1); }
+void TMDIChild::Cut1Click() { ui::cutMemo(*Memo1); }
+void TMDIChild::Paste1Click() { ui::pasteIntoMemo(*Memo1); }
+void TMDIChild::SelectAll1Click() { ui::selectAllOfMemo(*Memo1); }
 void TMDIChild::ClearScPad1Click() { ui::clearMemo(*Memo1); }
 
 void TMDIChild::appendPad(const std::string& line) {
@@ -767,22 +777,14 @@ void TMDIChild::appendPad(const std::string& line) {
 void TMDIChild::appendPad(const ui::Lines& lines) { appendPadRange(lines, 0, lines.size()); }
 
 void TMDIChild::appendPadRange(const ui::Lines& lines, std::size_t from, std::size_t to) {
-    to = std::min(to, lines.size());
-    if (from >= to) return;
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(to - from));
-    for (std::size_t i = from; i < to; ++i) shown.append(ui::showText(lines[i]));
     // One append for the lot: a listing may write many lines at once.
-    ui::appendToMemo(*Memo1, shown.join(QChar('\n')));
+    ui::appendLinesToMemo(*Memo1, lines, from, to);
 }
 
 ui::Lines TMDIChild::padLines() const { return ui::memoByteLines(*Memo1); }
 
 void TMDIChild::setPadLines(const ui::Lines& lines) {
-    QStringList shown;
-    shown.reserve(lines.count());
-    for (std::string_view line : lines) shown.append(ui::showText(line));
-    ui::replaceMemo(*Memo1, shown.join(QChar('\n')));
+    ui::replaceMemoLines(*Memo1, lines);
 }
 
 // ---------------------------------------------------------------- activation
@@ -796,7 +798,7 @@ void TMDIChild::FormActivate() {
     // As TZpos::loadFromFile, on a worker when the file is large.
     ui::Lines lines = state_.Midp.lines();
     try {
-        ui::loadWithProgress(this, lines, name);
+        ui::loadWithProgress(this, lines, name, &dial::TZpos::midpointGrouping);
     } catch (const ui::Cancelled&) {
         throw;
     } catch (...) {

@@ -94,7 +94,6 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
                     ListingOutput& out) {
     LineWriter results(out.results);
     LineWriter pad(out.pad);
-    const ui::Lines& midpoints = state.Midp.lines();
     ChartBodies transit{state.TChart, state.ChFileSelected, "|---------Tran"};
     ChartBodies progressed{state.TPChart, state.PChFileSelected, "|---------Prog"};
 
@@ -107,23 +106,11 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
         results.next().append(header);
 
         const double point = zodiac::Round(deg);
-        const std::vector<int>& at = state.Midp.midpointsAt(point);
-        const std::size_t n = at.size();
-        // A file in no order puts the lines of one degree anywhere in it: their ends and bytes
-        // are asked for ahead, so that the reads from memory overlap.
-        constexpr std::size_t kEndsAhead = 16, kLinesAhead = 8;
-        for (std::size_t k = 0; k < std::min(n, kEndsAhead); ++k)
-            midpoints.prefetchEnd(static_cast<std::size_t>(at[k]));
-        for (std::size_t k = 0; k < std::min(n, kLinesAhead); ++k)
-            midpoints.prefetchLine(static_cast<std::size_t>(at[k]));
-        for (std::size_t k = 0; k < n; ++k) {
-            if (k + kEndsAhead < n) midpoints.prefetchEnd(static_cast<std::size_t>(at[k + kEndsAhead]));
-            if (k + kLinesAhead < n) midpoints.prefetchLine(static_cast<std::size_t>(at[k + kLinesAhead]));
-            const std::string_view line = midpoints[static_cast<std::size_t>(at[k])];
+        state.Midp.forEachMidpointAt(point, [&](std::string_view line) {
             results.next().append(line);
             if (picturesToPad) pad.next().append(firstFactor(line)).append("|").append(secondFactor(line));
             ++cnt;
-        }
+        });
 
         for (int body = 0; body < 11; ++body) {
             for (ChartBodies* chart : {&transit, &progressed}) {
@@ -141,26 +128,6 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
 
 namespace {
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// midpointPosition, read directly where the line has the midpoint writer's layout (" 5Ari07":
-// whole degrees in characters 7-8, the sign in 9-11, minutes in 12-13), which gives the same
-// value as the general reading; any other line goes through the general reading.
-double writerPosition(std::string_view line) {
-    if (line.size() >= 13 && (digit(line[6]) || line[6] == ' ') && digit(line[7]) &&
-        digit(line[11]) && digit(line[12])) {
-        // With digits around it, a sign's name in the window can only stand at 9-11.
-        for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
-            if (line.substr(8, 3) == zodiac::kSigns[k].name) {
-                const double degrees = (line[6] == ' ' ? 0 : (line[6] - '0') * 10) + (line[7] - '0');
-                const double minutes = (line[11] - '0') * 10 + (line[12] - '0');
-                return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(k);
-            }
-        }
-    }
-    return midpointPosition(line);
-}
-
 }  // namespace
 
 std::function<bool(std::string_view)> listedLines(double zo, int hn) {
@@ -177,7 +144,7 @@ std::function<bool(std::string_view)> listedLines(double zo, int hn) {
     degrees.erase(std::unique(degrees.begin(), degrees.end()), degrees.end());
     return [degrees = std::move(degrees)](std::string_view line) {
         if (!isMidpointLine(line)) return false;
-        const double rounded = zodiac::Round(writerPosition(line));
+        const double rounded = zodiac::Round(quickMidpointPosition(line));
         if (!(rounded >= -1e9 && rounded <= 1e9)) return false;
         return std::binary_search(degrees.begin(), degrees.end(), zodiac::Trunc(rounded));
     };

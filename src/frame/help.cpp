@@ -42,6 +42,9 @@ minutes (from a body or a date) is rounded the same way.</p>
 <p>Click a midpoint under &ldquo;Harmonic Groupings&rdquo;: its block of the midpoint file shows
 in the list above it. Click a line of the block (or press Enter on it) to write its picture into
 the scratch pad. The arrow keys walk through the groupings.</p>
+<p>A command that writes more than 100,000 lines into the pad shows them read-only, with a note
+above them; Save, Print, Copy and Ctrl+Z work on them as ever, and Edit &gt; Clear Sc. Pad gives
+the editable pad back.</p>
 
 <h3>The panels</h3>
 <p>Display &gt; Hide/UnHide shows and hides the window's panels: &ldquo;Panel1&rdquo; the dial

@@ -33,6 +33,7 @@
 #include "picture/dial_picture.h"
 #include "ui/child_window.h"
 #include "ui/guard.h"
+#include "ui/load_progress.h"
 #include "ui/recent_files.h"
 #include "ui/speed_bar.h"
 #include "ui/memo.h"
@@ -691,10 +692,9 @@ void TMainForm::OpenBtnClick() {
     if (!chosen) return;
     const std::string& name = *chosen;
 
-    s.TChart = dial::TTransit{};
     if (dial::isChartFileName(name)) {
         dial->appendPad(platform_.shortDate());
-        s.TChart.loadFromFile(name);
+        ui::loadAnewWithProgress(dial, s.TChart, name);
         dial->appendPad("Transit file is : " + name);
         s.trFile = name;
         dial->Label6->setText(ui::showText(s.trFile + " "));
@@ -704,7 +704,7 @@ void TMainForm::OpenBtnClick() {
     }
 
     s.trFile = "n.chf";
-    s.TChart.loadFromFile(platform_.dataFile("n.chf"));
+    ui::loadAnewWithProgress(dial, s.TChart, platform_.dataFile("n.chf"));
     s.ChFileSelected = true;
     dial->Label2->setText(ui::showText(name));
     dial->setCaption(ui::showText(name));

@@ -29,7 +29,7 @@ void TMainForm::Print1Click() {
                        QStringLiteral("       Harmonic : ") +
                        QString::number(dial->SpinEdit1->value()));
         job->setFont(TMDIChild::padFont());
-        for (const QString& line : ui::memoLines(*dial->Memo1)) job->writeLine(kMargin + line);
+        ui::forEachMemoLine(*dial->Memo1, [&](const QString& line) { job->writeLine(kMargin + line); });
         job->finish();
     } else if (Tkw* keywords = activeKeywordWindow()) {
         writeEmptyLines(*job, 5);

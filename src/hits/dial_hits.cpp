@@ -7,6 +7,7 @@
 
 #include "dial/chart_file.h"
 #include "dial/dial_window.h"
+#include "ui/load_progress.h"
 #include "dial/file_names.h"
 #include "zodiac/zodiac.h"
 
@@ -162,8 +163,8 @@ void TMDIChild::Loadprogressedchartdata1Click() {
 }
 
 void TMDIChild::loadProgressedFile(const std::string& name) {
-    dial::TTransit chart;
-    chart.loadFromFile(name);
+    dial::TTransit chart;  // a failed read keeps the chart the dial had
+    ui::loadAnewWithProgress(this, chart, name);
     state_.TPChart = std::move(chart);
     Edit5->setText(ui::showText(name));
     appendPad("Progressed file is : " + name);

@@ -55,6 +55,7 @@ void Lines::Bytes::release() {
     data_ = nullptr;
     capacity_ = 0;
     mapped_ = false;
+    populated_ = 0;
 }
 
 void Lines::Bytes::reserve(std::size_t n) {
@@ -91,6 +92,18 @@ void Lines::Bytes::append(std::string_view text) {
     size_ += text.size();
 }
 
+void Lines::Bytes::populate(std::size_t n) {
+    if (!mapped_ || n <= populated_) return;
+    const std::size_t from = populated_;
+    const std::size_t to = std::min(capacity_, roundUp(n, kMapUnit));
+    if (to <= from) return;
+#if defined(MADV_POPULATE_WRITE)
+    // A kernel without it refuses; the pages then come as they are written.
+    ::madvise(data_ + from, to - from, MADV_POPULATE_WRITE);
+#endif
+    populated_ = to;
+}
+
 void Lines::Bytes::shrinkToFit() {
     if (capacity_ == size_) return;
     if (size_ == 0) {
@@ -125,6 +138,8 @@ struct FileKey {
     ino_t inode;
     off_t size;
     long long modifiedSeconds, modifiedNanoseconds, changedSeconds, changedNanoseconds;
+    std::uintptr_t grouping;  // the grouping it was loaded with, 0 for none
+    int groups;
     auto operator<=>(const FileKey&) const = default;
 };
 
@@ -160,9 +175,29 @@ void Lines::shareLoad(const FileKey& key, const std::shared_ptr<Store>& store) {
     cache[key] = store;
 }
 
+Lines::Store::Store(const Store& other) : bytes(other.grouped ? Bytes() : other.bytes) {
+    if (!other.grouped) {
+        ends = other.ends;
+        return;
+    }
+    bytes.reserve(other.text);
+    ends.reserve(other.ends.size());
+    for (const std::uint32_t at : other.ends) {
+        const char* p = other.bytes.data() + at;
+        bytes.append(std::string_view(p + 1, static_cast<unsigned char>(*p)));
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
+    }
+}
+
 Lines::Store& Lines::own() {
     if (!store_) {
         store_ = std::make_shared<Store>();
+        return *store_;
+    }
+    // A grouped store changes as a plain copy; the grouped one stays as it is for whoever
+    // else holds it or finds it.
+    if (store_->grouped) {
+        store_ = std::make_shared<Store>(*store_);
         return *store_;
     }
     if (store_->inFileCache) {
@@ -184,7 +219,7 @@ Lines::Store& Lines::own() {
 void Lines::clear() {
     // A shared store is left to its other holders, as is one others may find as a file's lines;
     // one of our own keeps its room.
-    if (store_ && (store_.use_count() > 1 || store_->inFileCache)) store_.reset();
+    if (store_ && (store_.use_count() > 1 || store_->inFileCache || store_->grouped)) store_.reset();
     if (store_) {
         store_->bytes.clear();
         store_->ends.clear();
@@ -201,6 +236,12 @@ bool Lines::operator==(const Lines& other) const {
     if (store_ == other.store_) return true;
     if (size() != other.size()) return false;
     if (empty()) return true;
+    if (store_->grouped || other.store_->grouped) {
+        if (byteSize() != other.byteSize()) return false;
+        for (std::size_t i = 0; i < size(); ++i)
+            if ((*this)[i] != other[i]) return false;
+        return true;
+    }
     return store_->ends == other.store_->ends && store_->bytes.view() == other.store_->bytes.view();
 }
 
@@ -251,6 +292,12 @@ void Lines::append(const Lines& other) {
     }
     if (empty()) {
         *this = other;
+        return;
+    }
+    if (other.store_->grouped) {
+        Lines copy;
+        copy.store_ = std::make_shared<Store>(*other.store_);
+        append(copy);
         return;
     }
     const Store& o = *other.store_;
@@ -306,17 +353,20 @@ const char* nextSpecial(const char* p, const char* end) {
 
 // Splits text into lines in one pass as it arrives, piece by piece: the lines move down in place
 // over their line ends (the write position never passes the read position), and the table of
-// ends grows with them.
+// ends grows with them. A grouped store is filled from a separate read buffer instead: each line
+// is copied into the chunk of its group as it is found, and the buffer is used again.
 class Lines::Splitter {
 public:
     enum class State { More, Ended, TooLong };
 
     explicit Splitter(Store& store, const std::function<bool(std::string_view)>* keep = nullptr)
-        : store_(store), keep_(keep && *keep ? keep : nullptr) {}
+        : Splitter(store, store.bytes, keep) {}
+    Splitter(Store& store, Bytes& buffer, const std::function<bool(std::string_view)>* keep)
+        : store_(store), buffer_(buffer), keep_(keep && *keep ? keep : nullptr) {}
 
     // Takes the bytes up to `available` (all of the text so far); `last` when no more follow.
     State feed(std::size_t available, bool last) {
-        char* const d = store_.bytes.data();
+        char* const d = buffer_.data();
         std::size_t pos = scanned_;
         for (;;) {
             const char* found = nextSpecial(d + pos, d + available);
@@ -350,7 +400,7 @@ public:
     std::size_t compact(std::size_t available) {
         const std::size_t shift = start_ - written_;
         if (shift == 0) return available;
-        char* const d = store_.bytes.data();
+        char* const d = buffer_.data();
         std::memmove(d + written_, d + start_, available - start_);
         start_ = written_;
         scanned_ -= shift;
@@ -359,19 +409,59 @@ public:
 
 private:
     void emit(std::size_t from, std::size_t to) {
-        char* const d = store_.bytes.data();
+        char* const d = buffer_.data();
         const std::size_t keep = std::min(to - from, kMaxLineLength);
         if (keep_ && !(*keep_)(std::string_view(d + from, keep))) return;
+        if (store_.grouped) {
+            place(std::string_view(d + from, keep));
+            return;
+        }
         if (written_ != from) std::memmove(d + written_, d + from, keep);
         written_ += keep;
         store_.ends.push_back(static_cast<std::uint32_t>(written_));
     }
+    // A line into the chunk of its group; a full chunk is followed by one twice its size, up
+    // to a limit, so that small files take little room and large ones few chunks.
+    // The chunk being filled of each group is kept here and goes to the store when full or
+    // when the split ends.
+    void place(std::string_view line) {
+        int group = store_.groupOf(line);
+        if (group < 0 || group >= store_.groups) group = store_.groups;
+        if (filling_.empty()) filling_.assign(store_.chunks.size(), Chunk{0, 0, 0});
+        Chunk& chunk = filling_[static_cast<std::size_t>(group)];
+        const std::size_t need = 1 + line.size();
+        if (chunk.room - chunk.used < need) {
+            constexpr std::uint32_t kFirst = 256, kLargest = 8192;  // a line fits the first
+            if (chunk.room > 0) store_.chunks[static_cast<std::size_t>(group)].push_back(chunk);
+            const std::uint32_t room = chunk.room == 0 ? kFirst : std::min(2 * chunk.room, kLargest);
+            Bytes& bytes = store_.bytes;
+            checkRoom(bytes.size(), room);
+            bytes.ensureCapacity(bytes.size() + room);
+            chunk = {static_cast<std::uint32_t>(bytes.size()), 0, room};
+            bytes.setSize(bytes.size() + room);
+            bytes.populate(bytes.size());
+        }
+        char* const p = store_.bytes.data() + chunk.offset + chunk.used;
+        // The group's next line comes hundreds of lines later: its room is asked for now, so
+        // that writing it then does not wait for memory.
+        if (chunk.room - chunk.used > 128 + need) __builtin_prefetch(p + need + 64, 1);
+        *p = static_cast<char>(static_cast<unsigned char>(line.size()));
+        std::memcpy(p + 1, line.data(), line.size());
+        store_.ends.push_back(chunk.offset + chunk.used);
+        chunk.used += static_cast<std::uint32_t>(need);
+        store_.text += line.size();
+    }
     State finish(State state) {
-        store_.bytes.setSize(written_);
+        if (!store_.grouped) buffer_.setSize(written_);
+        for (std::size_t g = 0; g < filling_.size(); ++g)
+            if (filling_[g].used > 0) store_.chunks[g].push_back(filling_[g]);
+        filling_.clear();
         return state;
     }
 
     Store& store_;
+    Bytes& buffer_;
+    std::vector<Chunk> filling_;
     const std::function<bool(std::string_view)>* keep_;
     std::size_t start_ = 0;    // where the line being read begins
     std::size_t scanned_ = 0;  // bytes before this hold no line end after start_
@@ -445,6 +535,13 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress) {
 
 bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
                          const std::function<bool(std::string_view)>& keep) {
+    return loadFromFile(name, progress, keep, nullptr);
+}
+
+bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
+                         const std::function<bool(std::string_view)>& keep,
+                         const Grouping* grouping) {
+    if (grouping && (!grouping->group || grouping->groups < 0)) grouping = nullptr;
     // Opened without blocking, so that a FIFO or a device is refused at once instead of
     // waiting for a writer; only a regular file is read.
     Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -456,7 +553,9 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
     if (progress) progress->total = size;
 
     const FileKey key{st.st_dev, st.st_ino, st.st_size,
-                      st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+                      st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec,
+                      grouping ? reinterpret_cast<std::uintptr_t>(grouping->group) : 0,
+                      grouping ? grouping->groups : 0};
     timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const auto nanoseconds = [](const timespec& t) {
@@ -474,13 +573,24 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
     }
 
     auto read = std::make_shared<Store>();
-    Bytes& bytes = read->bytes;
+    // A grouped load reads into a buffer of its own, which the split empties into the chunks.
+    Bytes readBuffer;
+    if (grouping) {
+        read->grouped = true;
+        read->groupOf = grouping->group;
+        read->groups = grouping->groups;
+        read->chunks.resize(static_cast<std::size_t>(grouping->groups) + 1);
+        if (!keep)
+            read->bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
+    }
+    Bytes& bytes = grouping ? readBuffer : read->bytes;
     // Room for the file as measured and one byte more, which tells a file that grew; a short
     // text never touches the rest, and a large room is only taken as the text arrives. Each
     // piece is read behind the lines kept so far, so that lines left out take no room.
-    bytes.reserve(keep ? 4 * kReadPiece
-                       : static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
-    Splitter splitter(*read, &keep);
+    bytes.reserve(keep || grouping
+                      ? 4 * kReadPiece
+                      : static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
+    Splitter splitter(*read, bytes, &keep);
     Splitter::State state = Splitter::State::More;
     std::size_t have = 0;       // bytes in the buffer: the lines kept, then the rest unsplit
     std::uint64_t total = 0;  // bytes read from the file
@@ -506,7 +616,7 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
         if (progress) progress->done = total;
     }
     file.close();
-    bytes.shrinkToFit();
+    read->bytes.shrinkToFit();
 
     const bool fits = state != Splitter::State::TooLong;
     store_ = read;

@@ -3,7 +3,8 @@
 // byte buffer, with the end of each in a table, so that a loaded file costs its size plus four
 // bytes a line. A copy shares the lines with its original until one of the two changes, so that
 // two controls showing one file hold it once; two loads of a file that has not changed in
-// between share its lines the same way.
+// between share its lines the same way. A grouped load keeps the lines of each group together
+// in memory instead, for readers who visit a group at a time (Grouping).
 #pragma once
 
 #include <atomic>
@@ -31,6 +32,15 @@ struct LoadProgress {
     std::atomic<bool> cancel{false};
 };
 
+// How a grouped load keeps its lines: `group` tells each line's group, 0 to groups - 1, or -1
+// for a line of none. The lines of one group then lie together in memory, in their order, so
+// that a reader who visits a group at a time reads memory in order whatever the order of the
+// file. The function runs on the loading thread and must be a plain function of the line.
+struct Grouping {
+    int (*group)(std::string_view line);
+    int groups;
+};
+
 class Lines {
 public:
     // Longest line kept; the rest of a longer line is dropped.
@@ -48,7 +58,9 @@ public:
     int count() const { return static_cast<int>(size()); }
     bool empty() const { return size() == 0; }
     // Bytes held by all lines together, line ends not counted.
-    std::size_t byteSize() const { return store_ ? store_->bytes.size() : 0; }
+    std::size_t byteSize() const {
+        return store_ ? (store_->grouped ? store_->text : store_->bytes.size()) : 0;
+    }
 
     // Checked access: an index outside 0..size()-1 raises "List index out of bounds".
     std::string_view at(long long index) const;
@@ -56,6 +68,11 @@ public:
     // next changes.
     std::string_view operator[](std::size_t i) const {
         const std::vector<std::uint32_t>& ends = store_->ends;
+        if (store_->grouped) {
+            // A grouped store: the table holds where each line's length byte is.
+            const char* p = store_->bytes.data() + ends[i];
+            return {p + 1, static_cast<unsigned char>(*p)};
+        }
         const std::uint32_t begin = i == 0 ? 0 : ends[i - 1];
         return {store_->bytes.data() + begin, ends[i] - begin};
     }
@@ -64,13 +81,40 @@ public:
     // the end of a line some steps ahead, then, a few steps later, for the line itself, so that
     // neither waits for memory when its turn comes.
     void prefetchEnd(std::size_t i) const {
-        __builtin_prefetch(store_->ends.data() + (i == 0 ? 0 : i - 1));
+        __builtin_prefetch(store_->ends.data() + (i == 0 || store_->grouped ? i : i - 1));
     }
     void prefetchLine(std::size_t i) const {
         const std::vector<std::uint32_t>& ends = store_->ends;
+        if (store_->grouped) {
+            const char* p = store_->bytes.data() + ends[i];
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + Lines::kMaxLineLength);
+            return;
+        }
         const char* begin = store_->bytes.data() + (i == 0 ? 0 : ends[i - 1]);
         __builtin_prefetch(begin);
         __builtin_prefetch(store_->bytes.data() + ends[i] - 1);
+    }
+
+    // Whether the lines were loaded grouped by `grouping` (the same function and count).
+    bool groupedBy(const Grouping& grouping) const {
+        return store_ && store_->grouped && store_->groupOf == grouping.group &&
+               store_->groups == grouping.groups;
+    }
+    // Calls f(line) for each line of a group, in the order of the file; only for lines
+    // groupedBy() the grouping that gave the group, and a group from 0 to groups - 1.
+    template <class F>
+    void forEachInGroup(int group, F&& f) const {
+        const Store& s = *store_;
+        for (const Chunk& chunk : s.chunks[static_cast<std::size_t>(group)]) {
+            const char* p = s.bytes.data() + chunk.offset;
+            const char* const end = p + chunk.used;
+            while (p < end) {
+                const std::size_t n = static_cast<unsigned char>(*p);
+                f(std::string_view(p + 1, n));
+                p += 1 + n;
+            }
+        }
     }
 
     void add(std::string_view line);
@@ -103,6 +147,12 @@ public:
     // is true, in their order: a reader that needs few lines of a large file holds only those.
     bool loadFromFile(const std::string& name, LoadProgress* progress,
                       const std::function<bool(std::string_view)>& keep);
+    // The same, keeping the lines grouped (Grouping; null for a plain load). The lines and
+    // their order are those of a plain load; a later change of the list (add, extend, truncate)
+    // first copies it back to a plain list. A file shared with a living list is shared only
+    // with one loaded the same way.
+    bool loadFromFile(const std::string& name, LoadProgress* progress,
+                      const std::function<bool(std::string_view)>& keep, const Grouping* grouping);
     // The same rules on text already in memory.
     static Lines parse(std::string_view text, bool* tooLong = nullptr);
 
@@ -174,6 +224,9 @@ private:
         void append(std::string_view text);
         void clear() { size_ = 0; }
         void shrinkToFit();
+        // Makes the pages of a mapped buffer up to n bytes resident in one call, ahead of
+        // writes that would otherwise fault on each page in turn.
+        void populate(std::size_t n);
         std::string_view view() const { return {data_, size_}; }
 
     private:
@@ -181,13 +234,25 @@ private:
         char* data_ = nullptr;
         std::size_t size_ = 0, capacity_ = 0;
         bool mapped_ = false;  // mapped on its own instead of taken from the heap
+        std::size_t populated_ = 0;  // bytes of a mapped buffer made resident by populate()
+    };
+    // A run of lines of one group in a grouped store, each a length byte and its bytes.
+    struct Chunk {
+        std::uint32_t offset, used, room;
     };
     struct Store {
         Store() = default;
-        Store(const Store& other) : bytes(other.bytes), ends(other.ends) {}
+        Store(const Store& other);  // always a plain store
         Bytes bytes;                      // the lines' bytes, one line after another
         std::vector<std::uint32_t> ends;  // where each line ends in bytes
         bool inFileCache = false;         // others may find it as the lines of a file
+        // A grouped store (a grouped load) keeps each line as a length byte and its bytes in
+        // a chunk of its group, and `ends` holds, in the order of the lines, where each begins.
+        bool grouped = false;
+        int (*groupOf)(std::string_view) = nullptr;
+        int groups = 0;
+        std::vector<std::vector<Chunk>> chunks;  // per group, then the lines of no group
+        std::size_t text = 0;                    // bytes of all lines together
     };
     class Splitter;
     friend class Splitter;

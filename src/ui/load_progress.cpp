@@ -109,11 +109,13 @@ void runWithProgress(QWidget* parent, const QString& label,
     if (progress.cancel) throw Cancelled();
 }
 
-void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
-    Lines loaded = into;  // keeps what it held where the load keeps it
+namespace {
+
+void load(QWidget* parent, Lines& into, Lines loaded, const std::string& name,
+          const Grouping* grouping) {
     try {
         runWithProgress(parent, QStringLiteral("Reading %1").arg(showText(name)),
-                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress); });
+                        [&](LoadProgress& progress) { loaded.loadFromFile(name, &progress, {}, grouping); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -121,6 +123,18 @@ void loadWithProgress(QWidget* parent, Lines& into, const std::string& name) {
         throw;
     }
     into = std::move(loaded);
+}
+
+}  // namespace
+
+// The list starts as what it held, which it keeps where the read keeps it.
+void loadWithProgress(QWidget* parent, Lines& into, const std::string& name,
+                      const Grouping* grouping) {
+    load(parent, into, into, name, grouping);
+}
+
+void loadAnewWithProgress(QWidget* parent, Lines& into, const std::string& name) {
+    load(parent, into, Lines{}, name, nullptr);
 }
 
 }  // namespace ui

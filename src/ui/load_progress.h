@@ -22,6 +22,11 @@ void runWithProgress(QWidget* parent, const QString& label,
 
 // Lines::loadFromFile through runWithProgress: on success and on a failure `into` holds what
 // Lines::loadFromFile leaves; on Cancel it keeps what it held and ui::Cancelled is raised.
-void loadWithProgress(QWidget* parent, Lines& into, const std::string& name);
+// A grouping, when given, is that of Lines::loadFromFile.
+void loadWithProgress(QWidget* parent, Lines& into, const std::string& name,
+                      const Grouping* grouping = nullptr);
+// The same into an emptied list: `into` ends as Lines::loadFromFile leaves a new list, whether
+// the read succeeds or fails; on Cancel it keeps what it held and ui::Cancelled is raised.
+void loadAnewWithProgress(QWidget* parent, Lines& into, const std::string& name);
 
 }  // namespace ui

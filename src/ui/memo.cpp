@@ -7,12 +7,36 @@
 #include <QVariant>
 
 #include "ui/guard.h"
+#include "ui/long_pad.h"
 #include "ui/platform.h"
 
 namespace ui {
 
+QWidget* holdLongPads(QPlainTextEdit* memo, const QString& clearHow) {
+    return new PadHolder(memo, clearHow, memo->parentWidget());
+}
+
+void setMemoEditActions(QPlainTextEdit& memo, std::vector<QAction*> actions) {
+    if (PadHolder* holder = PadHolder::of(memo)) holder->setEditActions(std::move(actions));
+}
+
+void forEachMemoLine(const QPlainTextEdit& memo, const std::function<void(const QString&)>& use) {
+    if (const PadHolder* holder = PadHolder::of(memo); holder && holder->isLong()) {
+        for (std::string_view line : holder->view()->lines()) use(showText(line));
+        return;
+    }
+    const QTextDocument* doc = memo.document();
+    if (doc->isEmpty()) return;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) use(block.text());
+}
+
 QStringList memoLines(const QPlainTextEdit& memo) {
     QStringList lines;
+    if (const PadHolder* holder = PadHolder::of(memo); holder && holder->isLong()) {
+        lines.reserve(holder->view()->lines().count());
+        forEachMemoLine(memo, [&](const QString& line) { lines.append(line); });
+        return lines;
+    }
     const QTextDocument* doc = memo.document();
     if (doc->isEmpty()) return lines;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
@@ -22,6 +46,8 @@ QStringList memoLines(const QPlainTextEdit& memo) {
 }
 
 Lines memoByteLines(const QPlainTextEdit& memo) {
+    if (const PadHolder* holder = PadHolder::of(memo); holder && holder->isLong())
+        return holder->view()->lines();
     Lines lines;
     for (const QString& line : memoLines(memo)) lines.add(fromShown(line));
     return lines;
@@ -84,20 +110,44 @@ void boundHistory(QPlainTextEdit& memo, qsizetype editChars, qsizetype removedCh
     if (removed > kRebuildAfter && removed > 2 * static_cast<qsizetype>(doc.characterCount())) {
         rebuild(memo);
         steps = chars = removed = 0;
+        if (PadHolder* holder = PadHolder::of(memo)) holder->forgetRestore();
     } else if (steps >= kMemoUndoSteps || chars + editChars > kMemoUndoChars) {
         // Switching undo off and on keeps the modified flag and frees the steps.
         doc.setUndoRedoEnabled(false);
         doc.setUndoRedoEnabled(true);
         steps = chars = 0;
+        if (PadHolder* holder = PadHolder::of(memo)) holder->forgetRestore();
     }
     setCounter(doc, kHeldSteps, steps + 1);
     setCounter(doc, kHeldChars, chars + editChars);
     setCounter(doc, kRemovedChars, removed + removedChars);
 }
 
+// The memo's text for lines: decoded at once where they are plain ASCII, else line by line, so
+// that one line in another encoding is shown as it is.
+QString shownLines(const Lines& lines, std::size_t from, std::size_t to) {
+    std::string joined;
+    bool ascii = true;
+    for (std::size_t i = from; i < to && ascii; ++i) {
+        for (const char ch : lines[i]) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
+    }
+    if (ascii) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (i > from) joined.push_back('\n');
+            joined.append(lines[i]);
+        }
+        return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
+    }
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(to - from));
+    for (std::size_t i = from; i < to; ++i) shown.append(showText(lines[i]));
+    return shown.join(QChar('\n'));
+}
+
 }  // namespace
 
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->replace(text)) return;
     QTextDocument* doc = memo.document();
     if (doc->isEmpty() && text.isEmpty()) return;
     const qsizetype shown = doc->characterCount();
@@ -112,6 +162,7 @@ void replaceMemo(QPlainTextEdit& memo, const QString& text) {
 }
 
 void appendToMemo(QPlainTextEdit& memo, const QString& text) {
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->append(text)) return;
     boundHistory(memo, text.size(), 0);
     memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
     // The new lines start at the left edge; the view goes to them, the caret stays.
@@ -119,15 +170,55 @@ void appendToMemo(QPlainTextEdit& memo, const QString& text) {
     memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
 }
 
+void appendLinesToMemo(QPlainTextEdit& memo, const Lines& lines, std::size_t from,
+                       std::size_t to) {
+    to = std::min(to, lines.size());
+    if (from >= to) return;
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->append(lines, from, to)) return;
+    appendToMemo(memo, shownLines(lines, from, to));
+}
+
+void replaceMemoLines(QPlainTextEdit& memo, const Lines& lines) {
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->replace(lines)) return;
+    replaceMemo(memo, shownLines(lines, 0, lines.size()));
+}
+
+void copyMemo(QPlainTextEdit& memo) {
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->isLong()) holder->view()->copy();
+    else memo.copy();
+}
+
+void cutMemo(QPlainTextEdit& memo) {
+    // A long pad is read-only: nothing is taken out of it.
+    if (PadHolder* holder = PadHolder::of(memo); !holder || !holder->isLong()) memo.cut();
+}
+
+void pasteIntoMemo(QPlainTextEdit& memo) {
+    if (PadHolder* holder = PadHolder::of(memo); !holder || !holder->isLong()) memo.paste();
+}
+
+void selectAllOfMemo(QPlainTextEdit& memo) {
+    if (PadHolder* holder = PadHolder::of(memo); holder && holder->isLong())
+        holder->view()->selectAll();
+    else memo.selectAll();
+}
+
 void startMemo(QPlainTextEdit& memo, const QString& text) {
+    if (PadHolder* holder = PadHolder::of(memo)) holder->reset();
     memo.setPlainText(text);
     memo.document()->clearUndoRedoStacks();
     memo.document()->setModified(false);
 }
 
-bool memoModified(const QPlainTextEdit& memo) { return memo.document()->isModified(); }
+bool memoModified(const QPlainTextEdit& memo) {
+    if (const PadHolder* holder = PadHolder::of(memo)) return holder->modified();
+    return memo.document()->isModified();
+}
 
-void markMemoSaved(QPlainTextEdit& memo) { memo.document()->setModified(false); }
+void markMemoSaved(QPlainTextEdit& memo) {
+    if (PadHolder* holder = PadHolder::of(memo)) holder->markSaved();
+    else memo.document()->setModified(false);
+}
 
 bool confirmMemoClose(Platform& platform, const QPlainTextEdit& memo, const QString& owner,
                       const std::function<bool()>& save) {

@@ -5,17 +5,31 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/lines.h"
 
+class QAction;
 class QPlainTextEdit;
+class QWidget;
 
 namespace ui {
 
 class Platform;
 struct FileDialog;
 
+// A memo that may receive very long program output is laid out through holdLongPads, which
+// returns the widget to put in its place: once a program edit would make it too long to edit,
+// the memo gives way to a read-only view of its lines (ui/long_pad.h), and back on a clear or
+// a replace by a short text. Every function here acts on whichever of the two shows.
+// clearHow names the command that empties the pad.
+QWidget* holdLongPads(QPlainTextEdit* memo, const QString& clearHow);
+// The window's commands that change the memo's text (Cut, Paste): disabled while it is long.
+void setMemoEditActions(QPlainTextEdit& memo, std::vector<QAction*> actions);
+
 QStringList memoLines(const QPlainTextEdit& memo);
+// The lines one by one, without a list of them all.
+void forEachMemoLine(const QPlainTextEdit& memo, const std::function<void(const QString&)>& use);
 // The same lines as the bytes a file of them holds.
 Lines memoByteLines(const QPlainTextEdit& memo);
 // The save dialog, then the memo's lines into the file chosen; the memo counts as saved. False
@@ -33,6 +47,16 @@ inline void clearMemo(QPlainTextEdit& memo) { replaceMemo(memo, QString()); }
 // Appends text (lines joined by line ends) in one edit and scrolls the memo to its end, so that
 // what a command wrote shows whatever place the memo was scrolled to.
 void appendToMemo(QPlainTextEdit& memo, const QString& text);
+// The same for lines of bytes (from..to of lines), each shown as ui::showText shows it.
+void appendLinesToMemo(QPlainTextEdit& memo, const Lines& lines, std::size_t from,
+                       std::size_t to);
+// replaceMemo for lines of bytes.
+void replaceMemoLines(QPlainTextEdit& memo, const Lines& lines);
+// The clipboard commands on the memo or its long view (which only copies).
+void copyMemo(QPlainTextEdit& memo);
+void cutMemo(QPlainTextEdit& memo);
+void pasteIntoMemo(QPlainTextEdit& memo);
+void selectAllOfMemo(QPlainTextEdit& memo);
 // Sets the text a memo starts with: not an edit, nothing to undo, nothing to save.
 void startMemo(QPlainTextEdit& memo, const QString& text);
 // Whether the memo holds changes since it was started or last saved.

@@ -24,6 +24,8 @@
 
 #include "dial/file_names.h"
 #include "ui/guard.h"
+#include "ui/error.h"
+#include "ui/load_progress.h"
 #include "ui/speed_bar.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
@@ -51,25 +53,6 @@ QComboBox* makeSelector(QWidget* parent) {
 QString factorName(int position) {
     const std::string_view name = witte::kFactors[static_cast<std::size_t>(position)];
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-// The memo's text for lines: decoded at once where they are plain ASCII (the formula lines
-// always are), else line by line, so that one line in another encoding is shown as it is.
-QString shownLines(const ui::Lines& lines) {
-    std::string joined;
-    joined.reserve(lines.byteSize() + lines.size());
-    bool ascii = true;
-    for (std::string_view line : lines) {
-        for (char ch : line) ascii = ascii && static_cast<unsigned char>(ch) < 0x80;
-        joined.append(line);
-        joined.push_back('\n');
-    }
-    if (!joined.empty()) joined.pop_back();
-    if (ascii) return QString::fromLatin1(joined.data(), static_cast<qsizetype>(joined.size()));
-    QStringList shown;
-    shown.reserve(lines.count());
-    for (std::string_view line : lines) shown.append(ui::showText(line));
-    return shown.join(QChar('\n'));
 }
 
 // The platform's dialogs and error box come up over this window while its command runs.
@@ -292,7 +275,8 @@ void TWitte::buildControls() {
     // Tab moves on to the next control; tab characters pasted or read in stay as they are.
     Memo1->setTabChangesFocus(true);
     Memo1->setToolTip(QString::fromLatin1(kPanelHint));
-    root->addWidget(Memo1, 1);
+    root->addWidget(ui::holdLongPads(Memo1, QStringLiteral("the Clear button")), 1);
+    ui::setMemoEditActions(*Memo1, {Cut1, Paste1});
 }
 
 void TWitte::connectControls() {
@@ -327,7 +311,7 @@ ui::Lines TWitte::memoLines() const { return ui::memoByteLines(*Memo1); }
 void TWitte::appendMemo(const ui::Lines& lines) {
     if (lines.empty()) return;
     // One edit for the lot, which Ctrl+Z takes back whole.
-    ui::appendToMemo(*Memo1, shownLines(lines));
+    ui::appendLinesToMemo(*Memo1, lines, 0, lines.size());
 }
 
 // ---------------------------------------------------------------- loading
@@ -343,13 +327,23 @@ void TWitte::loadNatal(bool fromSpeedButton) {
 }
 
 void TWitte::loadNatalFile(const std::string& name, bool fromSpeedButton) {
+    // A read cancelled in its progress dialog leaves the window as it was.
+    const std::string natalBefore = natalFileName_;
+    const dial::TTransit chartBefore = TChart, transitBefore = TTran;
     natalFileName_ = name;
 
     TChart = dial::TTransit{};
     TTran = dial::TTransit{};
     if (dial::isChartFileName(name)) {
-        TChart.loadFromFile(name);
-        TTran.loadFromFile(platform_.dataFile("n.chf"));
+        try {
+            ui::loadAnewWithProgress(this, TChart, name);
+            ui::loadAnewWithProgress(this, TTran, platform_.dataFile("n.chf"));
+        } catch (const ui::Cancelled&) {
+            natalFileName_ = natalBefore;
+            TChart = chartBefore;
+            TTran = transitBefore;
+            throw;
+        }
         if (fromSpeedButton) {
             Label3->setText(ui::showText(name));
             Label4->setText(QStringLiteral("n.chf"));
@@ -385,8 +379,7 @@ void TWitte::OpenTransitProgressiondata1Click() {
 
 void TWitte::loadTransitChart(const std::string& name) {
     transitFileName_ = name;
-    TTran = dial::TTransit{};
-    TTran.loadFromFile(name);
+    ui::loadAnewWithProgress(this, TTran, name);
     Label4->setText(ui::showText(name));
 }
 
@@ -485,7 +478,7 @@ void TWitte::Natalchart1Click() { appendMemo(TChart); }
 void TWitte::Todaysstrengths1Click() {
     ui::Lines lines;
     lines.loadFromFile(platform_.dataFile("n.str"));
-    ui::replaceMemo(*Memo1, shownLines(lines));
+    ui::replaceMemoLines(*Memo1, lines);
 }
 
 void TWitte::PrintFormulae1Click() {
@@ -501,7 +494,7 @@ void TWitte::PrintFormulae1Click() {
         QFont face;
         face.setFamily(Memo1->font().family());
         job->setFont(face);
-        for (const QString& line : ui::memoLines(*Memo1)) job->writeLine(margin + line);
+        ui::forEachMemoLine(*Memo1, [&](const QString& line) { job->writeLine(margin + line); });
     } catch (...) {
         // The job ends all the same, with the lines already sent; the first failure is the one
         // reported.
@@ -516,10 +509,10 @@ void TWitte::PrintFormulae1Click() {
 
 // ---------------------------------------------------------------- clipboard, closing, windows
 
-void TWitte::Copy1Click() { Memo1->copy(); }
-void TWitte::Cut1Click() { Memo1->cut(); }
-void TWitte::Paste1Click() { Memo1->paste(); }
-void TWitte::SelectAll1Click() { Memo1->selectAll(); }
+void TWitte::Copy1Click() { ui::copyMemo(*Memo1); }
+void TWitte::Cut1Click() { ui::cutMemo(*Memo1); }
+void TWitte::Paste1Click() { ui::pasteIntoMemo(*Memo1); }
+void TWitte::SelectAll1Click() { ui::selectAllOfMemo(*Memo1); }
 
 void TWitte::Exit1Click() { close(); }
 

@@ -364,6 +364,7 @@ TEST_F(DialogTest, MakeFilesWritesWhatTheReadersRead) {
     EXPECT_EQ((std::vector<std::string>{path("daily.txt"), path("nfm1999.txt"), path("e1999.txt")}),
               dialog.written());
     EXPECT_EQ(dialog.ProgressBar->maximum(), dialog.ProgressBar->value());
+    EXPECT_EQ(QStringLiteral("Every file was written."), dialog.StatusLabel->text());
 
     ASSERT_EQ(3u, platform_.saveAsked.size());
     EXPECT_EQ("Save Daily Positions", platform_.saveAsked[0].title);

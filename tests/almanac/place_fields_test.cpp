@@ -1,14 +1,17 @@
 #include "almanac/place_fields.h"
 
 #include <optional>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "almanac/new_chart_dialog.h"
+#include "almanac/transits_dialog.h"
 #include "support/settings.h"
 #include "support/window_test.h"
 
@@ -75,6 +78,46 @@ TEST_F(PlaceFieldsTest, ATownTypedFillsCoordinatesAndZone) {
     NewChartDialog again(platform_);
     EXPECT_EQ(QStringLiteral("Hamburg, Germany"), again.Place->PlaceEdit->text());
     EXPECT_EQ(QStringLiteral("Europe/Berlin"), again.ZoneEdit->text());
+}
+
+// The keys as a window system delivers them: while the list of towns is open it takes the
+// keyboard, so Return reaches the list first, not the field. New chart, and Transits for...
+// run as the modal dialog it is.
+TEST_F(PlaceFieldsTest, ReturnInTheOpenListOfTownsTakesTheTown) {
+    auto typeAndTake = [](QLineEdit* place, bool markedWithDown) {
+        place->clear();
+        place->setFocus();
+        QTest::keyClicks(place, QStringLiteral("Hamb"));
+        auto keyTo = [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            return popup ? popup : static_cast<QWidget*>(place);
+        };
+        if (markedWithDown) QTest::keyClick(keyTo(), Qt::Key_Down);
+        QTest::keyClick(keyTo(), Qt::Key_Return);
+    };
+    for (const bool markedWithDown : {false, true}) {
+        NewChartDialog d(platform_, nullptr, keeper());
+        d.show();
+        typeAndTake(d.Place->PlaceEdit, markedWithDown);
+        EXPECT_EQ(QStringLiteral("Hamburg, Germany"), d.Place->PlaceEdit->text()) << markedWithDown;
+        EXPECT_EQ(QStringLiteral("53.5507"), d.LatitudeEdit->text()) << markedWithDown;
+        EXPECT_EQ(QStringLiteral("Europe/Berlin"), d.ZoneEdit->text()) << markedWithDown;
+        EXPECT_NE(QDialog::Accepted, d.result());
+        EXPECT_TRUE(d.isVisible());
+
+        almanac::TransitsDialog t(platform_, std::nullopt);
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            typeAndTake(t.PlaceAndZone->PlaceEdit, markedWithDown);
+            stillOpen = t.isVisible();
+            t.reject();
+        });
+        t.exec();
+        EXPECT_TRUE(stillOpen) << "Return took the town and did not press OK";
+        EXPECT_EQ(QStringLiteral("Hamburg, Germany"), t.PlaceAndZone->PlaceEdit->text());
+        EXPECT_EQ(QStringLiteral("53.5507"), t.LatitudeEdit->text());
+        EXPECT_EQ(QStringLiteral("Europe/Berlin"), t.ZoneEdit->text());
+    }
 }
 
 TEST_F(PlaceFieldsTest, SkippedAndRepeatedTimesAreAskedAbout) {

@@ -1,5 +1,6 @@
 // The dial window through its real widgets: creation, the dial controls, loading, pictures,
 // the scratch pad and activation, on small files written by each test.
+#include <QClipboard>
 #include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTextBlock>
 
 #include "support/window_test.h"
+#include "ui/long_pad.h"
 #include "ui/memo.h"
 
 namespace {
@@ -405,6 +407,86 @@ TEST_F(DialWindowTest, ThePadShowsTheLinesACommandAppends) {
         EXPECT_TRUE(lastLineShown());
         EXPECT_EQ(memo->horizontalScrollBar()->value(), 0);
     }
+}
+
+// An output of more lines than a memo edits well (a tree's dates over many years) shows in
+// the long view, read-only with a note, at its end; the pad's commands act on it: a further
+// append, Save (the bytes a short pad of these lines saves), Print, the question on close, and
+// Clear, which gives the editable pad back.
+TEST_F(DialWindowTest, ThePadShowsALongOutputReadOnlyAndKeepsItsCommands) {
+    writeSample();
+    TMDIChild* d = newDial();
+    QApplication::setActiveWindow(&frame());
+    const ui::Lines greeting = d->padLines();
+    ui::Lines dates;
+    for (int i = 0; i < 150000; ++i) dates.add(std::to_string(1 + i % 28) + ".1." + std::to_string(i) + " Sun");
+    d->appendPad(dates);
+    QApplication::processEvents();
+    ui::PadHolder* holder = ui::PadHolder::of(*d->Memo1);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->isLong());
+    ui::LongPadView* view = holder->view();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(d->Memo1->isVisible());
+    EXPECT_TRUE(holder->note()->isVisible());
+    EXPECT_TRUE(holder->note()->text().contains(QStringLiteral("150,0")));
+    EXPECT_TRUE(holder->note()->text().contains(QStringLiteral("read-only")));
+    EXPECT_EQ(view->font(), d->Memo1->font());
+    EXPECT_FALSE(d->Cut1->isEnabled());
+    EXPECT_FALSE(d->Paste1->isEnabled());
+    EXPECT_TRUE(d->Copy1->isEnabled());
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+    EXPECT_GT(view->firstVisibleLine(), dates.size() - 100) << "the last lines show";
+
+    d->appendPad("Hits by Transit Sun 3");
+    EXPECT_EQ(pad(d).back(), "Hits by Transit Sun 3");
+    EXPECT_EQ(pad(d).size(), greeting.size() + dates.size() + 1);
+    EXPECT_EQ(view->verticalScrollBar()->value(), view->verticalScrollBar()->maximum());
+
+    std::string expected;
+    for (std::string_view line : greeting) expected.append(line).append("\r\n");
+    for (std::string_view line : dates) expected.append(line).append("\r\n");
+    expected += "Hits by Transit Sun 3\r\n";
+    platform_.saveAnswers.push_back(path("long.txt"));
+    d->Close1->trigger();
+    std::ifstream in(path("long.txt"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(saved == expected) << saved.size() << " bytes saved, " << expected.size() << " expected";
+    EXPECT_FALSE(ui::memoModified(*d->Memo1));
+
+    platform_.printAnswers.push_back(true);
+    frame().Print1Click();
+    ASSERT_EQ(platform_.printed.size(), 1u);
+    const auto& printed = platform_.printed.back().lines;
+    ASSERT_EQ(printed.size(), 6 + greeting.size() + dates.size() + 1);
+    EXPECT_EQ(printed.back().text, QString(21, QLatin1Char(' ')) + QStringLiteral("Hits by Transit Sun 3"));
+
+    // Ctrl+C copies what Shift+keys selected; Ctrl+Z takes back the last append.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Home);
+    QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), ui::showText(dates[dates.size() - 1]) + QChar(u'\n'));
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(pad(d).size(), greeting.size() + dates.size());
+    EXPECT_TRUE(ui::memoModified(*d->Memo1));
+    platform_.saveChangesAnswers.push_back(ui::Platform::SaveChanges::Cancel);
+    EXPECT_FALSE(d->confirmClose());
+    EXPECT_EQ(platform_.saveChangesAsked.back(), "Save changes to the scratch pad of Dial 1?");
+
+    // Clear: the editable pad again, and a short output goes into it as ever.
+    d->ClearScPad1->trigger();
+    EXPECT_FALSE(holder->isLong());
+    EXPECT_TRUE(d->Memo1->isVisible());
+    EXPECT_FALSE(d->Memo1->isReadOnly());
+    EXPECT_FALSE(holder->note()->isVisible());
+    EXPECT_TRUE(pad(d).empty());
+    EXPECT_TRUE(d->Cut1->isEnabled());
+    EXPECT_TRUE(d->Paste1->isEnabled());
+    d->appendPad("short");
+    EXPECT_EQ(pad(d), std::vector<std::string>{"short"});
+    EXPECT_EQ(d->Memo1->toPlainText(), QStringLiteral("short"));
 }
 
 // Only a click, or the user's own key press, chooses the block: the focus coming back to the

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -312,6 +314,70 @@ TEST(Listing, AgreesWithTestingEveryLineOnAGeneratedFile) {
     EXPECT_FALSE(listed(midpoint(" 0Can31")));  // rounds to 91
     EXPECT_FALSE(listed(midpoint(" 1Ari00")));
     EXPECT_FALSE(listed("Midpoint        0Ari00 Con          Mars"));
+}
+
+// A midpoint file is read grouped by degree; whatever its order, the dial shows its lines in
+// the file's order and lists exactly what testing every line lists, also for lines on the wrap
+// at 0/360, lines off the writer's layout and lines far off the circle.
+TEST(Listing, AFileReadGroupedListsAsTestingEveryLine) {
+    std::string folder = (std::filesystem::temp_directory_path() / "zeva-listing-XXXXXX").string();
+    ASSERT_NE(nullptr, mkdtemp(folder.data()));
+    const std::string name = folder + "/random.mxf";
+
+    std::uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    auto position = [&](unsigned minutes) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%2u%s%02u", minutes / 60 % 30,
+                      zodiac::kSigns[minutes / 60 / 30].name, minutes % 60);
+        return std::string(text);
+    };
+    ui::Lines lines;
+    for (int i = 0; i < 6000; ++i) {
+        // Many lines on a few degrees, so that a degree's lines fill several runs of memory.
+        const unsigned minutes = i % 3 == 0 ? (next() >> 8) % (360 * 60) : 600 + (next() >> 8) % 240;
+        if (next() % 5 == 0) lines.add("Midpoint       " + position(minutes) + " Con          Mars");
+        else lines.add(midpoint(position(minutes), i % 2 ? "Venus" : "Mars", "Pluto"));
+        if (i % 1000 == 0) {
+            for (const char* odd : {"29Pis30", "29Pis29", "29Pis31", " 0Ari30", " 0Ari31", " 0Ari29",
+                                    "-5Ari07", "99Pis99", " 4Ari5 ", "04Ari07", " 0Xyz10", "", "ab"})
+                lines.add(midpoint(odd));
+            lines.add("");
+            lines.add("ABCD:");
+        }
+    }
+    lines.saveToFile(name);
+
+    DialState grouped;
+    grouped.Midp.loadFromFile(name);
+    ASSERT_EQ(lines, grouped.Midp.lines()) << "the file's lines, in its order";
+    ASSERT_TRUE(grouped.Midp.lines().groupedBy(TZpos::midpointGrouping));
+    const DialState plain = withMidpoints(lines);
+    ListingOutput got, want;
+    const auto agree = [&](double zo, int hn) {
+        const int count = harmonicListing(grouped, zo, hn, true, got);
+        EXPECT_EQ(reference(plain, zo, hn, true, want), count) << zo << " h" << hn;
+        EXPECT_EQ(want.results, got.results) << zo << " h" << hn;
+        EXPECT_EQ(want.pad, got.pad) << zo << " h" << hn;
+    };
+    for (int degree = -1; degree <= 361; ++degree) {  // every degree, as the first point
+        agree(degree, 1);
+        agree(degree + 0.5, 1);
+    }
+    for (double zo : {0.0, 0.5, 4.0, 15.5, 359.5, 360.0, 725.0, -370.0}) {
+        agree(zo, 7);
+        agree(zo, 32);
+    }
+
+    // The file edited and read again: the dial lists what it now holds.
+    const ui::Lines edited{midpoint("10Ari00"), midpoint("10Ari20", "Mars", "Node")};
+    edited.saveToFile(name);
+    grouped.Midp.loadFromFile(name);
+    EXPECT_EQ(edited, grouped.Midp.lines());
+    EXPECT_EQ(2, harmonicListing(grouped, 10, 4, true, got));
+    EXPECT_EQ((ui::Lines{"10.00:Ari", edited[0], edited[1], "10.00:Can", "10.00:Lib", "10.00:Cap"}),
+              got.results);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -179,6 +181,21 @@ TEST(LinesFile, OnlyRegularFilesWithinTheLimitAreRead) {
 
 // A file is read in pieces; what stands across the border of two pieces (a CR LF, a long line,
 // a line cut at 255, a NUL) must read as it does from one text in memory.
+// Lines grouped by their first letter: "a" and "b" lines, the rest in no group.
+int firstLetter(std::string_view line) {
+    if (line.empty()) return -1;
+    if (line[0] == 'a') return 0;
+    if (line[0] == 'b') return 1;
+    return line[0] == 'z' ? 7 : -1;  // out of the groups' range: no group
+}
+const Grouping kByFirstLetter{&firstLetter, 2};
+
+std::vector<std::string> group(const Lines& lines, int g) {
+    std::vector<std::string> found;
+    lines.forEachInGroup(g, [&](std::string_view line) { found.emplace_back(line); });
+    return found;
+}
+
 TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
     using namespace std::string_literals;
     TempDir dir;
@@ -208,6 +225,13 @@ TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
                     }
                     ASSERT_EQ(want, got) << border << " " << show(end) << " " << shift << " "
                                          << tail.size();
+                    // Grouped, the same lines in the same order.
+                    Lines grouped;
+                    try {
+                        grouped.loadFromFile(name, nullptr, {}, &kByFirstLetter);
+                    } catch (const Error&) {
+                    }
+                    ASSERT_EQ(want, grouped) << border << " " << show(end) << " " << shift;
                 }
             }
         }
@@ -293,6 +317,69 @@ TEST(LinesFile, UnchangedFilesShareTheirLines) {
     Lines fifth;
     fifth.loadFromFile(name);
     EXPECT_EQ((Lines{"uno", "dos"}), fifth);
+}
+
+// A grouped load holds the file's lines in the file's order, hands out each group's lines in
+// that order, and behaves as a plain list wherever it is read, changed, saved or shared.
+TEST(LinesFile, GroupedLoadKeepsTheFileAndItsOrder) {
+    TempDir dir;
+    const std::string name = dir.file("grouped.txt");
+    std::string text;
+    std::vector<std::string> as, bs;
+    for (int i = 0; i < 5000; ++i) {  // enough for many runs of memory per group
+        const std::string a = "a" + std::to_string(i) + std::string(i % 40, 'x');
+        const std::string b = "b" + std::to_string(i);
+        text += a + "\r\n" + b + "\n";
+        as.push_back(a);
+        bs.push_back(b);
+        if (i % 500 == 0) text += "\r" + std::string(300, 'a') + "\r\nzed\r\nc\r\n";
+    }
+    for (int i = 0; i < 10; ++i) as.insert(as.begin() + 501 * i + 1, std::string(255, 'a'));
+    writeBytes(name, text);
+
+    Lines plain, grouped;
+    plain.loadFromFile(name);
+    grouped.loadFromFile(name, nullptr, {}, &kByFirstLetter);
+    ASSERT_TRUE(grouped.groupedBy(kByFirstLetter));
+    EXPECT_FALSE(plain.groupedBy(kByFirstLetter));
+    ASSERT_EQ(plain, grouped);
+    EXPECT_EQ(plain.items(), grouped.items());
+    EXPECT_EQ(plain.byteSize(), grouped.byteSize());
+    EXPECT_EQ(as, group(grouped, 0));
+    EXPECT_EQ(bs, group(grouped, 1));
+
+    // Changed, a grouped list becomes a plain copy; whoever shares it keeps the file's lines.
+    Lines changed = grouped;
+    changed.add("tail");
+    changed.truncate(3);
+    changed.extendLine("+");
+    EXPECT_EQ((Lines{plain[0], plain[1], std::string(plain[2]) + "+"}), changed);
+    EXPECT_EQ(plain, grouped);
+    Lines joined{"first"};
+    joined.append(grouped);
+    EXPECT_EQ(plain.size() + 1, joined.size());
+    EXPECT_EQ(plain[plain.size() - 1], joined[joined.size() - 1]);
+    Lines emptied = grouped;
+    emptied.clear();
+    emptied.add("again");
+    EXPECT_EQ(Lines{"again"}, emptied);
+    EXPECT_EQ(plain, grouped);
+
+    grouped.saveToFile(dir.file("saved.txt"));
+    plain.saveToFile(dir.file("plain.txt"));
+    EXPECT_EQ(readBytes(dir.file("plain.txt")), readBytes(dir.file("saved.txt")));
+
+    // A settled file is shared between grouped loads, and between plain ones, not across.
+    fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    Lines first, second, third;
+    first.loadFromFile(name, nullptr, {}, &kByFirstLetter);
+    second.loadFromFile(name, nullptr, {}, &kByFirstLetter);
+    third.loadFromFile(name);
+    EXPECT_EQ(first[0].data(), second[0].data());
+    EXPECT_NE(first[0].data(), third[0].data());
+    EXPECT_TRUE(second.groupedBy(kByFirstLetter));
+    EXPECT_FALSE(third.groupedBy(kByFirstLetter));
 }
 
 TEST(LinesFile, SaveWritesCrLfAndLoadsBack) {

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "ui/error.h"
@@ -36,6 +38,29 @@ TEST(LoadProgress, ShortLoadsRunAsACallAndReportTheirFailure) {
     } catch (const Error& e) {
         EXPECT_STREQ("Cannot open file x", e.what());
     }
+}
+
+// A chart is read into an emptied list: after a read it holds the file's lines and after a
+// failed one what a new list holds; a list read as it stands keeps its lines where the read
+// keeps them.
+TEST(LoadProgress, ReadingAnewOrIntoWhatTheListHeld) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("natal.chf").toStdString();
+    std::ofstream(file, std::ios::binary) << "one\r\ntwo\r\n";
+    const std::string missing = dir.filePath("missing.chf").toStdString();
+
+    Lines chart{"old"};
+    loadAnewWithProgress(nullptr, chart, file);
+    EXPECT_EQ(chart, (Lines{"one", "two"}));
+
+    chart = Lines{"old"};
+    EXPECT_THROW(loadAnewWithProgress(nullptr, chart, missing), Error);
+    EXPECT_TRUE(chart.empty());
+
+    chart = Lines{"old"};
+    EXPECT_THROW(loadWithProgress(nullptr, chart, missing), Error);
+    EXPECT_EQ(chart, Lines{"old"});
 }
 
 // A long load keeps the window thread going (timers run, the window repaints), shows its

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include "support/window_test.h"
 #include "ui/frame_seam.h"
+#include "ui/long_pad.h"
 #include "ui/memo.h"
 
 namespace {
@@ -389,6 +391,53 @@ TEST_F(WitteWindow, NatalChartAddsEveryLineAndStrengthsReplaceTheMemo) {
     write("zeva/n.str", testsupport::crlf({"Strength of today", "Sun  +3"}));
     w().Todaysstrengths1->trigger();
     EXPECT_EQ((Strings{"Strength of today", "Sun  +3"}), memo());
+}
+
+// A strength file of more lines than a memo edits well shows in the long view, read-only; its
+// lines are printed and saved as they are, Copy takes what is selected, and Clear gives the
+// editable memo back.
+TEST_F(WitteWindow, ALongStrengthFileShowsReadOnlyAndClearGivesTheMemoBack) {
+    std::vector<std::string> rows;
+    std::string file;
+    for (int i = 0; i < 120000; ++i) {
+        rows.push_back("Strength " + std::to_string(i));
+        file += rows.back() + "\r\n";
+    }
+    write("zeva/n.str", file);
+    w().Memo1->appendPlainText(QStringLiteral("before"));
+    w().Todaysstrengths1->trigger();
+    ui::PadHolder* holder = ui::PadHolder::of(*w().Memo1);
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->isLong());
+    EXPECT_TRUE(holder->view()->isVisible());
+    EXPECT_TRUE(holder->note()->text().contains(QStringLiteral("the Clear button")));
+    EXPECT_EQ(rows, w().memoLines().items());
+
+    platform_.printAnswers.push_back(true);
+    w().PrintFormulae1->trigger();
+    ASSERT_EQ(platform_.printed.size(), 1u);
+    EXPECT_EQ(platform_.printed.back().lines.size(), 6u + rows.size());
+    EXPECT_EQ(platform_.printed.back().lines.back().text, QString(21, QLatin1Char(' ')) + QStringLiteral("Strength 119999"));
+
+    holder->view()->setSelection({1, 9}, {2, 3});
+    w().Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1\nStr"));
+
+    // Ctrl+Z takes the replace back, as in a memo.
+    QApplication::setActiveWindow(&w());
+    holder->view()->setFocus();
+    QTest::keyClick(holder->view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(holder->isLong());
+    EXPECT_EQ((Strings{"before"}), memo());
+
+    w().Todaysstrengths1->trigger();
+    ASSERT_TRUE(holder->isLong());
+    QTest::mouseClick(w().Button2, Qt::LeftButton);
+    EXPECT_FALSE(holder->isLong());
+    EXPECT_TRUE(w().Memo1->isVisible());
+    EXPECT_TRUE(memo().empty());
+    w().Memo1->appendPlainText(QStringLiteral("typed"));
+    EXPECT_EQ((Strings{"typed"}), memo());
 }
 
 TEST_F(WitteWindow, PadAndClearEmptyTheMemoAlike) {
