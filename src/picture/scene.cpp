@@ -115,6 +115,7 @@ void stackMidpoints(Scene& scene) {
 }
 
 constexpr long long kLowDegree = -128, kHighDegree = 512;
+constexpr std::size_t kAhead = 16;  // lines read ahead of the one parsed
 
 // The marks of a large file take tens of megabytes at once: asked for in large pages, they
 // cost a page fault every two megabytes instead of every four kilobytes.
@@ -198,13 +199,13 @@ constexpr int kMinutes = 360 * 60;
 struct Placed {
     double longitude, angle;
     int bin;
-    std::size_t slot;  // of the whole degree the listing rounds it to
+    int slot;  // of the whole degree the listing rounds it to
 };
 
-std::size_t slotOf(double longitude) {
+int slotOf(double longitude) {
     const double r = zodiac::Round(longitude);
-    return r >= kLowDegree && r < kHighDegree ? static_cast<std::size_t>(r - kLowDegree)
-                                              : static_cast<std::size_t>(kHighDegree - kLowDegree);
+    return r >= kLowDegree && r < kHighDegree ? static_cast<int>(r - kLowDegree)
+                                              : static_cast<int>(kHighDegree - kLowDegree);
 }
 
 Placed placed(double longitude, int harmonic) {
@@ -235,7 +236,7 @@ public:
         if (!table_.empty()) return table_[static_cast<std::size_t>(code)];
         return placed(minuteLongitude(code), harmonic_);
     }
-    std::size_t slot(int code) const {
+    int slot(int code) const {
         if (code >= 0 && !table_.empty()) return table_[static_cast<std::size_t>(code)].slot;
         return slotOf(code < 0 ? other_[static_cast<std::size_t>(-code - 1)] : minuteLongitude(code));
     }
@@ -263,12 +264,16 @@ void addMidpoints(Scene& scene, const ui::Lines& lines) {
     const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
     scene.degreeLow = kLowDegree;
     scene.degreeStart.assign(slots + 2, 0);  // the last slot holds the far ones
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // A file loaded grouped by degree keeps its lines apart from the file's order: each is
+        // asked for some steps ahead, so that none waits for memory when its turn comes.
+        if (i + kAhead < n) __builtin_prefetch(lines[i + kAhead].data());
         const std::string_view line = lines[i];
         if (!dial::isMidpointLine(line)) continue;
         const int code = positions.code(line);
         found.push_back({static_cast<int>(i), code});
-        ++scene.degreeStart[positions.slot(code) + 1];
+        ++scene.degreeStart[static_cast<std::size_t>(positions.slot(code)) + 1];
     }
     for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
     // Each mark written straight to its place: one pass in file order, no gather.
@@ -279,7 +284,7 @@ void addMidpoints(Scene& scene, const ui::Lines& lines) {
     Mark* base = scene.marks.data() + scene.firstMidpoint;
     for (const Found& f : found) {
         const Placed p = positions.of(f.code);
-        base[next[p.slot]++] = {Ring::Midpoints, false, f.line, p.longitude, p.angle, p.bin, 0};
+        base[next[static_cast<std::size_t>(p.slot)]++] = {Ring::Midpoints, false, f.line, p.longitude, p.angle, p.bin, 0};
     }
     scene.endMidpoints = scene.marks.size();
 }
