@@ -305,6 +305,9 @@ void TMDIChild::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // An append changes the bar's range; it paints when its handle moves.
+    Memo1->setVerticalScrollBar(new ui::ScrollBar(Qt::Vertical));
+    Memo1->setHorizontalScrollBar(new ui::ScrollBar(Qt::Horizontal));
     // Tab moves on to the next control, as everywhere else in the window, rather than trapping
     // the user in the pad; tab characters pasted or read in stay as they are.
     Memo1->setTabChangesFocus(true);

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace ui {
 
@@ -51,33 +52,40 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
     // In the style's order: the groove, the handle over it, the arrows over the handle's ends.
     const QStyle::SubControls arrows = QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
                                        QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast;
-    if (!(kept == keptFor_) || bar_.isNull()) {
-        draw(bar_, QStyle::SC_All & ~(arrows | QStyle::SC_ScrollBarSlider));
-        draw(arrows_, arrows);
-        keptFor_ = kept;
+    auto bar = std::find_if(bars_.begin(), bars_.end(), [&kept](const Bar& b) { return b.kept == kept; });
+    if (bar == bars_.end()) {
+        if (bars_.size() >= 4) bars_.erase(bars_.begin());
+        Bar drawn{kept, {}, {}};
+        draw(drawn.groove, QStyle::SC_All & ~(arrows | QStyle::SC_ScrollBarSlider));
+        draw(drawn.arrows, arrows);
+        bars_.push_back(std::move(drawn));
+        bar = bars_.end() - 1;
     }
     // A handle's picture serves any place of a handle of its length; a list whose length
     // changes step by step has a few lengths of handle.
     Kept handleKept = kept;
     handleKept.atMinimum = handleKept.atMaximum = false;
+    handleKept.size = QSize();
     if (!(handleKept == handleFor_)) {
         handles_.clear();
         handleFor_ = handleKept;
     }
-    const int length = orientation() == Qt::Vertical ? handle.height() : handle.width();
+    const bool upright = orientation() == Qt::Vertical;
+    const quint64 length = (quint64(width() & 0xfffff) << 40) | (quint64(height() & 0xfffff) << 20) |
+                           quint64((upright ? handle.height() : handle.width()) & 0xfffff);
     auto found = handles_.find(length);
     if (found == handles_.end()) {
-        if (handles_.size() >= 16) handles_.clear();
+        if (handles_.size() >= 32) handles_.clear();
         Handle drawn;
         draw(drawn.picture, QStyle::SC_ScrollBarSlider);
         drawn.at = handle;
         found = handles_.insert(length, drawn);
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, bar_);
+    painter.drawPixmap(0, 0, bar->groove);
     if (handle.isValid() && !handle.isEmpty())
         painter.drawPixmap(handle.topLeft() - found->at.topLeft(), found->picture);
-    painter.drawPixmap(0, 0, arrows_);
+    painter.drawPixmap(0, 0, bar->arrows);
 }
 
 }  // namespace ui

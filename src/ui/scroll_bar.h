@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPixmap>
 #include <QScrollBar>
+#include <vector>
 
 namespace ui {
 
@@ -39,13 +40,19 @@ private:
         const void* style = nullptr;
         bool operator==(const Kept&) const = default;
     };
-    Kept keptFor_, handleFor_;
-    QPixmap bar_, arrows_;
+    // The bar without its handle in the few sizes and states it takes (a list's bar grows and
+    // shrinks as the bar across it comes and goes).
+    struct Bar {
+        Kept kept;
+        QPixmap groove, arrows;
+    };
+    std::vector<Bar> bars_;
+    Kept handleFor_;
     struct Handle {
         QPixmap picture;
         QRect at;  // where the handle was when it was drawn
     };
-    QHash<int, Handle> handles_;  // by the handle's length
+    QHash<quint64, Handle> handles_;  // by the bar's size and the handle's length
 };
 
 }  // namespace ui

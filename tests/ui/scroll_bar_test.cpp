@@ -66,6 +66,12 @@ TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
         EXPECT_EQ(s.paints, counter.paints > 0) << s.maximum << " " << s.value;
         EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << s.maximum << " " << s.value;
     }
+    for (int grow : {0, -40, 0, -40}) {  // a bar that shrinks and grows again
+        for (QScrollBar* bar : {static_cast<QScrollBar*>(&ours), &qt})
+            bar->resize(orientation == Qt::Vertical ? QSize(16, 300 + grow) : QSize(300 + grow, 16));
+        settle();
+        EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << grow;
+    }
     for (int v = 0; v <= 12; v += 3) {  // a handle of one length at every place
         ours.setValue(v);
         qt.setValue(v);
