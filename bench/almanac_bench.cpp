@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -118,6 +119,8 @@ BENCHMARK(BM_Lunations10Years)->Unit(benchmark::kMillisecond);
 // The aspect file of 1900 to 1999, timed against the bare loop it cannot do without: one
 // position with its speed per body and day (swe_calc_ut with SEFLG_SPEED, the Node's mean
 // position included), in the same run. Argument 0: the default bodies; 1: all ten and the Node.
+// Each iteration times the loop and then the search; the figures are the fastest of each (on a
+// shared machine the least disturbed), with the ratio of the means beside them.
 void BM_Aspects100Years(benchmark::State& state) {
     const std::vector<almanac::Body> bodies =
         state.range(0) == 0 ? almanac::defaultAspectBodies()
@@ -129,7 +132,7 @@ void BM_Aspects100Years(benchmark::State& state) {
     const almanac::EventRequest request{{1900, 1, 1}, {1999, 12, 31}, 0};
     const long long first = almanac::dayNumber(request.from), last = almanac::dayNumber(request.to);
     (void)almanac::longitude(almanac::Body::Sun, 2451545.0);  // the ephemeris path is set
-    double bare = 0, search = 0;
+    double bare = 0, search = 0, fastestBare = 1e300, fastestSearch = 1e300;
     std::size_t events = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -150,14 +153,16 @@ void BM_Aspects100Years(benchmark::State& state) {
         const auto t2 = Clock::now();
         bare += seconds(t1 - t0);
         search += seconds(t2 - t1);
+        fastestBare = std::min(fastestBare, seconds(t1 - t0));
+        fastestSearch = std::min(fastestSearch, seconds(t2 - t1));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_s"] = bare / n;
-    state.counters["aspects_s"] = search / n;
-    state.counters["ratio"] = search / bare;
+    state.counters["bare_s"] = fastestBare;
+    state.counters["aspects_s"] = fastestSearch;
+    state.counters["ratio"] = fastestSearch / fastestBare;
+    state.counters["ratio_of_means"] = search / bare;
     state.counters["events"] = static_cast<double>(events);
 }
-BENCHMARK(BM_Aspects100Years)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Aspects100Years)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

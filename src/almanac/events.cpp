@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "almanac/zones.h"
 #include "zodiac/zodiac.h"
@@ -23,8 +25,10 @@ constexpr double kTolerance = 1e-6;
 // minute is not lost.
 constexpr double kMargin = 2.0 / 1440.0;
 
+// Both reduce as std::fmod does, which leaves a value under 360 in size as it is, and takes
+// exactly 360 off one from 360 up to 720.
 double wrap180(double degrees) {
-    double r = std::fmod(degrees, 360.0);
+    double r = degrees > -360.0 && degrees < 360.0 ? degrees : std::fmod(degrees, 360.0);
     if (r <= -180) r += 360;
     if (r > 180) r -= 360;
     return r;
@@ -90,36 +94,45 @@ bool changesSign(double fa, double fb) { return (fa > 0 && fb <= 0) || (fa < 0 &
 
 // One body's longitude over one scan step, from the positions and speeds of four days around
 // it (the day before the step, its two ends, the day after): the Hermite polynomial through
-// them, of degree 7. Its error is well under a thousandth of a second of arc (the Moon's is
-// the largest), so that a search on it finds the moments a search on the library's positions
-// finds, without asking the library again.
+// them, of degree 7. How far it strays from the library's positions: curveBound.
 class Curve {
 public:
-    // Times relative to the step's start, increasing; longitudes in degrees; speeds.
-    void fit(const double (&s)[4], const Motion (&m)[4]) {
+    // The times of the four days, relative to the step's start and increasing, each twice,
+    // with the reciprocals of their differences: the same for every body of a step.
+    struct Nodes {
+        double z[8];
+        double inverse[8][8];  // [j][i]: 1 / (z[i] - z[i - j])
+    };
+    static Nodes nodes(const double (&s)[4]) {
+        Nodes n{};
+        for (int i = 0; i < 8; ++i) n.z[i] = s[i / 2];
+        for (int j = 1; j < 8; ++j)
+            for (int i = j; i < 8; ++i)
+                if (n.z[i] != n.z[i - j]) n.inverse[j][i] = 1.0 / (n.z[i] - n.z[i - j]);
+        return n;
+    }
+    // Longitudes in degrees; speeds.
+    void fit(const Nodes& n, const Motion (&m)[4]) {
         double y[4];
         y[0] = 0;
         for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
         base_ = m[1].longitude - y[1];
         double q[8];
         for (int i = 0; i < 8; ++i) {
-            z_[i] = s[i / 2];
+            z_[i] = n.z[i];
             q[i] = y[i / 2];
         }
         c_[0] = q[0];
-        // Divided differences, the first of each doubled node being its speed.
-        double prev[8];
-        for (int i = 0; i < 8; ++i) prev[i] = q[i];
+        // Divided differences in place, from the last down, the first of each doubled node
+        // being its speed.
         for (int j = 1; j < 8; ++j) {
-            double next[8] = {};
-            for (int i = j; i < 8; ++i) {
+            for (int i = 7; i >= j; --i) {
                 if (j == 1 && z_[i] == z_[i - 1])
-                    next[i] = m[i / 2].speed;
+                    q[i] = m[i / 2].speed;
                 else
-                    next[i] = (prev[i] - prev[i - 1]) / (z_[i] - z_[i - j]);
+                    q[i] = (q[i] - q[i - 1]) * n.inverse[j][i];
             }
-            c_[j] = next[j];
-            for (int i = 0; i < 8; ++i) prev[i] = next[i];
+            c_[j] = q[j];
         }
     }
     Motion at(double s) const {
@@ -128,7 +141,11 @@ public:
             dv = dv * (s - z_[j]) + v;
             v = v * (s - z_[j]) + c_[j];
         }
-        double longitude = std::fmod(base_ + v, 360.0);
+        double longitude = base_ + v;
+        if (longitude >= 360.0)
+            longitude = longitude < 720.0 ? longitude - 360.0 : std::fmod(longitude, 360.0);
+        else if (longitude <= -360.0)
+            longitude = std::fmod(longitude, 360.0);
         if (longitude < 0) longitude += 360.0;
         if (longitude >= 360.0) longitude = 0.0;
         return {longitude, dv};
@@ -144,10 +161,6 @@ private:
 struct Piece {
     double from, to;
 };
-
-// How near the rounding of a minute a moment settled on the library's positions may come and
-// still round as the search on them alone rounds (which stops within a millionth of a day).
-constexpr double kMinuteMargin = 2e-6 * 1440;  // minutes
 
 // How far the library's positions stray, at most, from a smooth curve through the days around
 // them (its data files have short wiggles between the days): three times the most seen over
@@ -165,18 +178,76 @@ double speedWobble(Body body) {
     return kSpeeds[number(body)];
 }
 
+// How far, at most, a curve strays from the library's positions (within its step) and speeds
+// (within half a day around it), and how fast a body's speed changes (degrees, degrees a day,
+// degrees a day per day), for a body away from the Sun (see kSunClear): four times the most
+// seen on curves read at every eighth of a day over fifty years in each of nine spans from
+// 5390 BC to 5390 AD, one of them across the change of files in 1800 (the same maxima from
+// 5, 3 and 1.5 degrees from the Sun on). Closer to the Sun the library bends a planet's light
+// round it in a spike a few hours wide, which no curve through whole days follows; the true
+// Node has spikes of its own, and no bound.
+struct Bound {
+    double lon, speed, accel;
+};
+std::optional<Bound> curveBound(Body body) {
+    static constexpr Bound kBounds[] = {
+        {0, 0, 0},
+        {2.5e-6, 1.6e-5, 2e-3},    // Sun
+        {5e-5, 6.5e-4, 1.0},       // Moon
+        {5e-6, 7e-5, 0.4},         // Mercury
+        {5e-6, 2.6e-5, 0.1},       // Venus
+        {5.5e-6, 1.7e-5, 0.05},    // Mars
+        {1e-6, 5e-6, 0.05},        // Jupiter
+        {1.4e-6, 8e-6, 0.05},      // Saturn
+        {1e-6, 3.2e-6, 0.05},      // Uranus
+        {1e-6, 7e-6, 0.05},        // Neptune
+        {4e-6, 5.1e-5, 0.05},      // Pluto
+        {2.5e-7, 1.8e-6, 1e-4},    // mean Node
+    };
+    if (body == Body::TrueNode) return std::nullopt;
+    return kBounds[number(body)];
+}
+
+// The bounds hold from 1.5 degrees from the Sun on: this far at each day of a curve, with room
+// for the Sun's rough place and for how far a planet and the Sun draw together between days.
+constexpr double kSunClear = 3.0;
+
+// The Sun's longitude to within a quarter of a degree over the years the ephemeris files
+// cover (the mean orbit with its equation of the centre, and the clock's drift from the
+// Earth's turning as a parabola): enough to tell how near the Sun a planet stands.
+double roughSunLongitude(double jdUt) {
+    const double years = (jdUt - 2451545.0) / 365.2425 + 180.0;  // since 1820
+    const double tt = jdUt + (32.0 * years * years / 1e4 - 20.0) / 86400.0;
+    const double c = (tt - 2451545.0) / 36525.0;
+    constexpr double rad = 3.14159265358979323846 / 180.0;
+    const double mean = 280.46646 + c * (36000.76983 + c * 0.0003032);
+    const double anomaly = (357.52911 + c * (35999.05029 - c * 0.0001537)) * rad;
+    return mean + (1.914602 - c * (0.004817 + c * 0.000014)) * std::sin(anomaly) +
+           (0.019993 - c * 0.000101) * std::sin(2 * anomaly) + 0.000289 * std::sin(3 * anomaly);
+}
+
+// How far the exact search's moment may lie from the library's root it brackets: it stops
+// within a millionth of a day; twice that.
+constexpr double kSpread = 2e-6;
+
 // A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
 // between every two days the events of each body and pair found between them. Each day's
 // events are handed on, in time order, as soon as the next day is scanned.
 class Scanner {
 public:
+    // steady, where given, tells whether the zone's offset stays the same from t - margin to
+    // t + margin.
     Scanner(const std::vector<Body>& bodies, int spacing, bool lunations,
-            const std::function<void(const Event&)>& emit)
-        : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit) {
+            const std::function<void(const Event&)>& emit,
+            std::function<bool(double t, double margin)> steady = {},
+            Settling settling = Settling::Curves)
+        : bodies_(bodies), spacing_(spacing), lunations_(lunations), emit_(emit),
+          steady_(std::move(steady)), curvesOn_(settling == Settling::Curves) {
         std::sort(bodies_.begin(), bodies_.end(),
                   [](Body x, Body y) { return number(x) < number(y); });
         bodies_.erase(std::unique(bodies_.begin(), bodies_.end()), bodies_.end());
         curves_.resize(bodies_.size());
+        bounded_.resize(bodies_.size());
     }
 
     void run(double fromJd, double toJd, const RunControl& control) {
@@ -215,14 +286,33 @@ public:
             // Curves only through positions of one theory: the files', or else Moshier's.
             fast_ = window[0] && fourth;
             for (int k = 1; fast_ && k < 3; ++k) fast_ = window[k]->moshier == window[0]->moshier;
-            fast_ = fast_ && fourth->moshier == window[0]->moshier;
+            fast_ = fast_ && fourth->moshier == window[0]->moshier && curvesOn_;
             if (fast_) fit(a - kStep, b, window[0]->motions, window[1]->motions, window[2]->motions,
                            fourth->motions, a);
+            // The bounds of the curves hold for whole steps through the files' positions, for
+            // bodies away from the Sun.
+            const bool bounded = fast_ && !window[0]->moshier && even &&
+                                 std::abs(b - a - kStep) < 1e-6;
+            for (std::size_t k = 0; k < bodies_.size(); ++k) {
+                const Body body = bodies_[k];
+                bool sure = bounded && curveBound(body).has_value();
+                if (sure && body != Body::Sun && body != Body::Moon && !isNode(body))
+                    for (const Sample* day : std::initializer_list<const Sample*>{
+                             &*window[0], &*window[1], &*window[2], &*fourth})
+                        sure = sure && std::abs(wrap180(day->motions[k].longitude - day->sun)) >=
+                                           kSunClear;
+                bounded_[k] = sure;
+            }
             a_ = a;
             step(a, b, window[1]->motions, window[2]->motions);
-            std::stable_sort(found_.begin(), found_.end(),
-                             [](const Event& x, const Event& y) { return x.jdUt < y.jdUt; });
-            for (const Event& e : found_) emit_(e);
+            // In time order, equal moments as found (a step has a handful of events).
+            for (std::size_t k = 1; k < found_.size(); ++k) {
+                const Found f = found_[k];
+                std::size_t m = k;
+                for (; m > 0 && f.event.jdUt < found_[m - 1].event.jdUt; --m) found_[m] = found_[m - 1];
+                found_[m] = f;
+            }
+            for (const Found& f : found_) emit_(f.event);
             found_.clear();
             for (int k = 0; k < 3; ++k) window[k] = std::move(window[k + 1]);
         }
@@ -234,11 +324,13 @@ private:
     struct Sample {
         std::vector<Motion> motions;
         bool moshier = false;
+        double sun = 0;  // roughly
     };
     Sample sample(double t, bool quiet = false) const {
         Sample s;
         s.motions.resize(bodies_.size());
         almanac::motions(bodies_, t, s.motions, &s.moshier, quiet);
+        s.sun = roughSunLongitude(t);
         return s;
     }
     // A day outside the range, which the ephemeris may lack, and which never counts as a
@@ -255,14 +347,23 @@ private:
     void fit(double before, double b, const std::vector<Motion>& m0, const std::vector<Motion>& m1,
              const std::vector<Motion>& m2, const std::vector<Motion>& m3, double a) {
         const double s[4] = {before - a, 0, b - a, b - a + kStep};
+        const Curve::Nodes nodes = Curve::nodes(s);
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             const Motion m[4] = {m0[i], m1[i], m2[i], m3[i]};
-            curves_[i].fit(s, m);
+            curves_[i].fit(nodes, m);
         }
     }
 
-    // Body i at t from the library, as the search on the library's positions reads it.
-    Motion at(std::size_t i, double t) const { return motion(bodies_[i], t); }
+    // Body i at t from the library, as the search on the library's positions reads it. The
+    // search reads a root's motions again right after finding it there: the last few readings
+    // are kept.
+    Motion at(std::size_t i, double t) const {
+        for (const Reading& r : readings_)
+            if (r.body == i && r.t == t) return r.motion;
+        Reading& r = readings_[nextReading_++ % std::size(readings_)];
+        r = {i, t, motion(bodies_[i], t)};
+        return r.motion;
+    }
 
     Direction directionAt(std::size_t i, double t, double speed) const {
         const Body body = bodies_[i];
@@ -277,6 +378,8 @@ private:
     Direction directionNear(std::size_t i, double t, double speed) const {
         const Body body = bodies_[i];
         if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
+        Direction sure{};
+        if (bounded_[i] && curveDirection(i, t, speed, kSpread, sure)) return sure;
         const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
         if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body))
             return directionAt(i, t, speed);
@@ -284,9 +387,20 @@ private:
         return speed < 0 ? Direction::Retrograde : Direction::Direct;
     }
 
-    static bool clearMinute(double jdUt) {
+    // The direction of body i, bounded, at t, a root settled on the library's longitudes: on
+    // its curve where that leaves no doubt, else from the library's speed there.
+    Direction settledDirection(std::size_t i, double t) const {
+        Direction d{};
+        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread, d)) return d;
+        return directionNear(i, t, motion(bodies_[i], t).speed);
+    }
+
+    // Whether every moment within margin days of jdUt rounds to its minute, and shows the
+    // zone's offset there.
+    bool clearMinute(double jdUt, double margin = kSpread) const {
         const double minutes = (jdUt - 2440587.5) * 1440.0;
-        return std::abs(minutes - std::floor(minutes) - 0.5) >= kMinuteMargin;
+        return std::abs(minutes - std::floor(minutes) - 0.5) >= margin * 1440.0 &&
+               (!steady_ || steady_(jdUt, margin));
     }
     static bool clearOfLines(double value, double spacing, double margin) {
         const double r = std::fmod(std::abs(value), spacing);
@@ -297,7 +411,7 @@ private:
     // Newton's steps on the library's positions and speeds. False when it does not settle
     // inside the piece; else the root, and the motions read last with how far from them it lies.
     template <class Read>
-    bool settle(Read read, double guess, double from, double to, double& root, double& off) {
+    static bool settle(Read read, double guess, double from, double to, double& root, double& off) {
         double t = guess;
         for (int n = 0; n < 6; ++n) {
             const auto [f, slope] = read(t);
@@ -316,37 +430,277 @@ private:
         return false;
     }
 
+    // The root of a difference on the curves between a and b, where it is fa and fb (read(t)
+    // gives it and its rate): by Newton's steps from where the straight line between the ends
+    // crosses, or where they stray, by bracketing.
+    template <class Read>
+    static double curveGuess(Read read, double a, double b, double fa, double fb) {
+        double t = fa == fb ? 0.5 * (a + b) : (a * fb - b * fa) / (fb - fa);
+        for (int n = 0; n < 8 && t >= a && t <= b; ++n) {
+            const auto [f, rate] = read(t);
+            if (!(std::abs(rate) > 0)) break;
+            t -= f / rate;
+            if (std::abs(f / rate) < 1e-9) return t;
+        }
+        return findRoot([&](double x) { return read(x).first; }, a, b, fa, fb);
+    }
+
+    // A root of a difference read off the curves (read(t) gives it in degrees, and its rate),
+    // polished from a guess by Newton's steps. The curves stray from the library by at most
+    // error (degrees) and its rate by rateError, and the rate changes by at most accel a day:
+    // false where that leaves the root in doubt (a slow difference); else the root and how far
+    // from it the exact search on the library's positions may end (slack, days).
+    template <class Read>
+    static bool curveRoot(Read read, double guess, double error, double rateError, double accel,
+                          double& root, double& slack) {
+        double t = guess;
+        for (int n = 0; n < 4; ++n) {
+            const auto [f, rate] = read(t);
+            if (!(std::abs(rate) > 0)) return false;
+            t -= f / rate;
+            if (std::abs(f / rate) < 1e-12) break;
+        }
+        const auto [f, rate] = read(t);
+        const double speed = std::abs(rate), reach = error / speed;
+        if (!(reach < 1e-3) || !(std::abs(f) < 0.01 * error)) return false;
+        // The least rate within twice reach of the root, where the library's root lies.
+        const double least = speed - rateError - 2 * reach * accel;
+        if (!(least > 0.5 * speed)) return false;
+        root = t;
+        slack = (error + std::abs(f)) / least + kSpread;
+        return true;
+    }
+
+    // The direction of body i at t on its curves, speed its speed there, where the library's
+    // positions within slack days of t give the same for certain.
+    bool curveDirection(std::size_t i, double t, double speed, double slack, Direction& d) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) {
+            d = Direction::Direct;
+            return true;
+        }
+        const Bound bound = *curveBound(body);
+        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
+        if (std::abs(std::abs(speed) - std::abs(change)) < 3 * (bound.speed + bound.accel * slack))
+            return false;
+        d = std::abs(speed) < std::abs(change) ? Direction::Stationary
+            : speed < 0                        ? Direction::Retrograde
+                                               : Direction::Direct;
+        return true;
+    }
+
+    // Whether body i's sign at t on its curve (longitude lon, speed) is certain within slack.
+    bool clearSign(std::size_t i, const Motion& m, double slack) const {
+        const Bound bound = *curveBound(bodies_[i]);
+        return clearOfLines(m.longitude, 30,
+                            bound.lon + (std::abs(m.speed) + bound.speed) * slack + 1e-9);
+    }
+
+    // An ingress of body i over line on its curve alone, near guess.
+    bool curveIngress(std::size_t i, double line, double guess, double& t, double& slack,
+                      Direction& d) const {
+        const Curve& curve = curves_[i];
+        const Bound bound = *curveBound(bodies_[i]);
+        auto read = [&](double x) {
+            const Motion m = curve.at(x - a_);
+            return std::pair{wrap180(m.longitude - line), m.speed};
+        };
+        return curveRoot(read, guess, bound.lon, bound.speed, bound.accel, t, slack) &&
+               clearMinute(t, slack) && curveDirection(i, t, curve.at(t - a_).speed, slack, d);
+    }
+
     // The events of a step read off the curves and settled on the library's positions. False
     // when a result comes too near a decision (the minute it rounds to, a sign, a direction,
     // a line at a turn) to be sure the search on the library's positions gives the same; the
     // step is then searched that way.
     bool fastBody(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
-        if (changesSign(ma.speed, mb.speed)) return false;  // a station: rare, and searched so
+        if (changesSign(ma.speed, mb.speed)) return fastStation(i, a, b, ma, mb);
         const Body body = bodies_[i];
         const Curve& curve = curves_[i];
         const double lx = ma.longitude, delta = wrap180(mb.longitude - ma.longitude);
         for (long long k : linesCrossed(lx, lx + delta, 30)) {
             const double line = 30.0 * static_cast<double>(k);
-            const double guess =
-                findRoot([&](double x) { return wrap180(curve.at(x - a_).longitude - line); }, a,
-                         b, wrap180(lx - line), wrap180(lx + delta - line));
+            const double guess = curveGuess(
+                [&](double x) {
+                    const Motion m = curve.at(x - a_);
+                    return std::pair{wrap180(m.longitude - line), m.speed};
+                },
+                a, b, wrap180(lx - line), wrap180(lx + delta - line));
+            Event e;
+            e.kind = EventKind::Ingress;
+            e.first = body;
+            const int on = static_cast<int>(((k % 12) + 12) % 12);
+            e.signEntered = delta > 0 ? on : (on + 11) % 12;
+            e.firstSign = delta > 0 ? (on + 11) % 12 : on;
+            double t = 0, slack = 0;
+            if (bounded_[i] && curveIngress(i, line, guess, t, slack, e.firstDirection)) {
+                e.jdUt = t;
+                found_.push_back({e, slack});
+                continue;
+            }
             Motion m{};
-            double t = 0, off = 0;
+            double off = 0;
+            // Where the curve is bounded its speed serves Newton's steps, and the library is
+            // asked for longitudes alone, which costs less.
             auto read = [&](double x) {
+                if (bounded_[i]) {
+                    m.longitude = longitude(body, x);
+                    return std::pair{wrap180(m.longitude - line), curve.at(x - a_).speed};
+                }
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
             if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
-            Event e;
-            e.kind = EventKind::Ingress;
             e.jdUt = t;
-            e.first = body;
-            e.firstDirection = directionNear(i, t, m.speed);
-            const int on = static_cast<int>(((k % 12) + 12) % 12);
-            e.signEntered = delta > 0 ? on : (on + 11) % 12;
-            e.firstSign = delta > 0 ? (on + 11) % 12 : on;
-            found_.push_back(e);
+            e.firstDirection = bounded_[i] ? settledDirection(i, t) : directionNear(i, t, m.speed);
+            found_.push_back({e});
         }
+        return true;
+    }
+
+    // A station of body i inside the step, settled on the library's speeds from where its
+    // curve stands still, by Newton's steps with the curve's change of speed. The library's
+    // speeds wobble by up to kSpeedNoise from one moment to the next (four times the most
+    // seen), so a root is known only to where the speed's change outgrows that: for the slow
+    // planets some minutes, and those are searched on the library's positions alone. False
+    // also where the moment or the sign is in doubt, or an ingress falls in the step.
+    bool fastStation(std::size_t i, double a, double b, const Motion& ma, const Motion& mb) {
+        constexpr double kSpeedNoise = 4e-7;  // degrees a day
+        if (!bounded_[i]) return false;
+        const Curve& curve = curves_[i];
+        auto change = [&](double x) {
+            constexpr double h = 1e-3;
+            return (curve.at(x + h - a_).speed - curve.at(x - h - a_).speed) / (2 * h);
+        };
+        double t = curveGuess(
+            [&](double x) { return std::pair{curve.at(x - a_).speed, change(x)}; }, a, b,
+            ma.speed, mb.speed);
+        const double band = kSpeedNoise / std::abs(change(t));
+        if (!(band < 2e-5)) return false;
+        const double enough = std::max(1e-7, 2 * band);
+        Motion m{};
+        bool settled = false;
+        for (int n = 0; n < 6 && !settled; ++n) {
+            m = motion(bodies_[i], t);
+            const double step = m.speed / change(t);
+            t -= step;
+            settled = std::abs(step) < enough;
+            if (!(t > a && t < b)) return false;
+        }
+        const double slack = 2 * enough + band + kSpread;
+        // The longitude read a step before the root, where the body all but stands still.
+        if (!settled || !clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7))
+            return false;
+        if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
+                 .empty() ||
+            !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
+                 .empty())
+            return false;
+        Event e;
+        e.kind = EventKind::Station;
+        e.jdUt = t;
+        e.first = bodies_[i];
+        e.firstDirection = Direction::Stationary;
+        e.firstSign = signOf(m.longitude);
+        e.turnsRetrograde = ma.speed > 0;
+        found_.push_back({e, slack});
+        return true;
+    }
+
+    // The aspect of bodies i and j on line on their curves alone, near guess.
+    bool curveAspect(std::size_t i, std::size_t j, double line, double guess, Event& e,
+                     double& slack) const {
+        const Curve &cp = curves_[i], &cq = curves_[j];
+        const Bound bp = *curveBound(bodies_[i]), bq = *curveBound(bodies_[j]);
+        auto read = [&](double x) {
+            const Motion mp = cp.at(x - a_), mq = cq.at(x - a_);
+            return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
+        };
+        double t = 0;
+        if (!curveRoot(read, guess, bp.lon + bq.lon, bp.speed + bq.speed, bp.accel + bq.accel, t,
+                       slack) ||
+            !clearMinute(t, slack))
+            return false;
+        const Motion mp = cp.at(t - a_), mq = cq.at(t - a_);
+        Direction dp{}, dq{};
+        if (!clearSign(i, mp, slack) || !clearSign(j, mq, slack) ||
+            !curveDirection(i, t, mp.speed, slack, dp) || !curveDirection(j, t, mq.speed, slack, dq))
+            return false;
+        e = aspectEvent(bodies_[i], bodies_[j], t, line, mp, mq, dp, dq, lunations_);
+        return true;
+    }
+
+    // The direction of body i at t from its speed there and its curve's, where the curve's
+    // largest stray leaves no doubt (twice that where the speed too is the curve's).
+    bool wobbleDirection(std::size_t i, double t, double speed, int strays, Direction& d) const {
+        const Body body = bodies_[i];
+        if (body == Body::Sun || body == Body::Moon) {
+            d = Direction::Direct;
+            return true;
+        }
+        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
+        if (std::abs(std::abs(speed) - std::abs(change)) < strays * speedWobble(body)) return false;
+        d = std::abs(speed) < std::abs(change) ? Direction::Stationary
+            : speed < 0                        ? Direction::Retrograde
+                                               : Direction::Direct;
+        return true;
+    }
+
+    // The aspect of bodies i and j on line, one of them near the Sun: settled on that one's
+    // library positions and the other's curve, near guess.
+    bool halfCurveAspect(std::size_t i, std::size_t j, double line, double guess, Event& e,
+                         double& slack) const {
+        const std::size_t onCurve = bounded_[i] ? i : j, read = bounded_[i] ? j : i;
+        if (!curveBound(bodies_[read])) return false;
+        const Curve& curve = curves_[onCurve];
+        const Bound bound = *curveBound(bodies_[onCurve]), other = *curveBound(bodies_[read]);
+        const double sign = onCurve == j ? 1.0 : -1.0;  // of the body read, in the separation
+        // Mercury, Venus and Mars move fast enough near the Sun for their curves' speeds, off by
+        // speedWobble at most, to serve Newton's steps and their direction: the library is
+        // asked for their longitudes alone.
+        const Body readBody = bodies_[read];
+        const bool quick =
+            readBody == Body::Mercury || readBody == Body::Venus || readBody == Body::Mars;
+        Motion m{};
+        auto reading = [&](double x) {
+            if (quick)
+                m = {longitude(readBody, x), curves_[read].at(x - a_).speed};
+            else
+                m = motion(readBody, x);
+            const Motion c = curve.at(x - a_);
+            return std::pair{wrap180(sign * (m.longitude - c.longitude) - line),
+                             sign * (m.speed - c.speed)};
+        };
+        double t = 0, off = 0;
+        if (!settle(reading, guess, a_, a_ + kStep, t, off)) return false;
+        const Motion c = curve.at(t - a_);
+        // The library's root lies where the separation comes within the curve's stray of the
+        // line; the rate there may differ by the strays of both speeds.
+        const double rate = std::abs(m.speed - c.speed), reach = bound.lon / rate;
+        const double least = rate - bound.speed - (quick ? 2 : 1) * speedWobble(readBody) -
+                             2 * reach * (bound.accel + other.accel);
+        if (!(reach < 1e-3) || !(least > 0.5 * rate)) return false;
+        slack = bound.lon / least + off + kSpread;
+        Direction dRead{}, dCurve{};
+        if (!clearMinute(t, slack) ||
+            !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
+            !clearSign(onCurve, c, slack) || !curveDirection(onCurve, t, c.speed, slack, dCurve))
+            return false;
+        if (quick) m.speed = curves_[read].at(t - a_).speed;
+        if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
+            // As the library gives it half a day either side, where a shift of the moment by
+            // slack cannot change it: near the Sun the speed changes by at most 10 degrees a
+            // day per day.
+            if (quick) m.speed = motion(readBody, t).speed;
+            const double change = motion(readBody, t + 0.5).speed - motion(readBody, t - 0.5).speed;
+            if (std::abs(std::abs(m.speed) - std::abs(change)) < 30 * (slack + off)) return false;
+            dRead = std::abs(m.speed) < std::abs(change) ? Direction::Stationary
+                    : m.speed < 0                        ? Direction::Retrograde
+                                                         : Direction::Direct;
+        }
+        const bool readFirst = read == i;
+        e = aspectEvent(bodies_[i], bodies_[j], t, line, readFirst ? m : c, readFirst ? c : m,
+                        readFirst ? dRead : dCurve, readFirst ? dCurve : dRead, lunations_);
         return true;
     }
 
@@ -370,23 +724,43 @@ private:
         for (long long k : linesCrossed(gx, gx + delta, spacing_)) {
             const double line = static_cast<double>(spacing_) * static_cast<double>(k);
             auto onCurves = [&](double x) {
-                return wrap180(cp.at(x - a_).longitude - cq.at(x - a_).longitude - line);
+                const Motion mp = cp.at(x - a_), mq = cq.at(x - a_);
+                return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
-            const double guess = findRoot(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
+            const double guess =
+                curveGuess(onCurves, a, b, wrap180(gx - line), wrap180(gx + delta - line));
+            Event e;
+            double slack = 0;
+            if (bounded_[i] && bounded_[j] && curveAspect(i, j, line, guess, e, slack)) {
+                found_.push_back({e, slack});
+                continue;
+            }
+            if (bounded_[i] != bounded_[j] && halfCurveAspect(i, j, line, guess, e, slack)) {
+                found_.push_back({e, slack});
+                continue;
+            }
             Motion mp{}, mq{};
             double t = 0, off = 0;
+            const bool curveRates = bounded_[i] && bounded_[j];
             auto read = [&](double x) {
+                if (curveRates) {
+                    mp.longitude = longitude(p, x);
+                    mq.longitude = longitude(q, x);
+                    return std::pair{wrap180(mp.longitude - mq.longitude - line),
+                                     cp.at(x - a_).speed - cq.at(x - a_).speed};
+                }
                 mp = motion(p, x);
                 mq = motion(q, x);
                 return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
             if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
             // The signs where the motions were read, a hair from the root.
-            const double slack = 1e-9 + off * 20;
-            if (!clearOfLines(mp.longitude, 30, slack) || !clearOfLines(mq.longitude, 30, slack))
+            const double hair = 1e-9 + off * 20;
+            if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
                 return false;
-            found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionNear(i, t, mp.speed),
-                                         directionNear(j, t, mq.speed), lunations_));
+            const Direction dp = curveRates ? settledDirection(i, t) : directionNear(i, t, mp.speed);
+            const Direction dq = curveRates ? settledDirection(j, t) : directionNear(j, t, mq.speed);
+            found_.push_back({aspectEvent(p, q, t, line, mp, mq, dp, dq, lunations_)});
         }
         return true;
     }
@@ -402,7 +776,8 @@ private:
             if (!exact && fast_ &&
                 (body ? fastBody(i, a, b, ma[i], mb[i])
                       : fastPair(i, j, a, b, ma[i], mb[i], ma[j], mb[j]))) {
-                sources_.push_back({i, j, mark, found_.size(), true});
+                // A source without events takes no part in the order.
+                if (found_.size() > mark) sources_.push_back({i, j, mark, found_.size(), true});
                 return;
             }
             found_.resize(mark);
@@ -410,31 +785,39 @@ private:
                 bodyEvents(i, a, b, ma[i], mb[i]);
             else
                 pairEvents(i, j, a, b, ma[i], mb[i], ma[j], mb[j]);
-            sources_.push_back({i, j, mark, found_.size(), false});
+            if (found_.size() > mark) sources_.push_back({i, j, mark, found_.size(), false});
         };
         const std::size_t n = bodies_.size();
         for (std::size_t i = 0; i < n; ++i)
             if (!lunations_ && !isNode(bodies_[i])) search(i, i, false);
         for (std::size_t i = 0; i < n; ++i)
-            for (std::size_t j = i + 1; j < n; ++j) search(i, j, false);
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (!quiet(ma[i], mb[i], ma[j], mb[j])) search(i, j, false);
 
         // Two events of a step so close in time that their order may differ from the order
         // on the library's positions alone: those settled on the curves are searched again.
         if (found_.size() < 2) return;
-        std::vector<std::pair<double, std::size_t>> times;  // moment, source
+        std::vector<Moment>& times = moments_;
+        times.clear();
+        double widest = 0;
         for (std::size_t k = 0; k < sources_.size(); ++k)
-            for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e)
-                times.emplace_back(found_[e].jdUt, k);
+            for (std::size_t e = sources_[k].begin; e < sources_[k].end; ++e) {
+                times.push_back({found_[e].event.jdUt, found_[e].slack, k});
+                widest = std::max(widest, found_[e].slack);
+            }
         std::sort(times.begin(), times.end());
         std::vector<bool> again(sources_.size(), false);
         bool any = false;
-        for (std::size_t k = 1; k < times.size(); ++k)
-            if (times[k].first - times[k - 1].first < 4e-6 && times[k].second != times[k - 1].second)
-                for (std::size_t side : {times[k].second, times[k - 1].second})
-                    if (sources_[side].fast) again[side] = any = true;
+        for (std::size_t k = 0; k < times.size(); ++k)
+            for (std::size_t m = k + 1;
+                 m < times.size() && times[m].t - times[k].t < 4e-6 + 2 * widest; ++m)
+                if (times[m].t - times[k].t < 4e-6 + times[k].slack + times[m].slack &&
+                    times[m].source != times[k].source)
+                    for (std::size_t side : {times[k].source, times[m].source})
+                        if (sources_[side].fast) again[side] = any = true;
         if (!any) return;
         const std::vector<Source> before = sources_;
-        std::vector<Event> kept;
+        std::vector<Found> kept;
         kept.swap(found_);
         sources_.clear();
         for (std::size_t k = 0; k < before.size(); ++k) {
@@ -463,7 +846,7 @@ private:
             e.firstDirection = Direction::Stationary;
             e.firstSign = signOf(at(i, t).longitude);
             e.turnsRetrograde = ma.speed > 0;
-            found_.push_back(e);
+            found_.push_back({e});
             pieces = {{a, t}, {t, b}};
         }
         for (const Piece& piece : pieces) {
@@ -484,7 +867,7 @@ private:
                 const int on = static_cast<int>(((k % 12) + 12) % 12);
                 e.signEntered = delta > 0 ? on : (on + 11) % 12;
                 e.firstSign = delta > 0 ? (on + 11) % 12 : on;
-                found_.push_back(e);
+                found_.push_back({e});
             }
         }
     }
@@ -510,10 +893,21 @@ private:
                 const double t = findRoot(f, piece.from, piece.to, wrap180(gx - line),
                                           wrap180(gx + delta - line));
                 const Motion mp = at(i, t), mq = at(j, t);
-                found_.push_back(aspectEvent(p, q, t, line, mp, mq, directionAt(i, t, mp.speed),
-                                             directionAt(j, t, mq.speed), lunations_));
+                found_.push_back({aspectEvent(p, q, t, line, mp, mq, directionAt(i, t, mp.speed),
+                                              directionAt(j, t, mq.speed), lunations_)});
             }
         }
+    }
+
+    // Whether a pair has nothing in a step: no turn, and no line crossed (as linesCrossed
+    // finds them), the most common case by far.
+    bool quiet(const Motion& pa, const Motion& pb, const Motion& qa, const Motion& qb) const {
+        if (changesSign(pa.speed - qa.speed, pb.speed - qb.speed)) return false;
+        const double gx = pa.longitude - qa.longitude, gy = pb.longitude - qb.longitude;
+        const double y = gx + wrap180(gy - gx), s = spacing_;
+        if (y > gx) return static_cast<double>(static_cast<long long>(std::floor(gx / s)) + 1) * s > y;
+        if (y < gx) return static_cast<double>(static_cast<long long>(std::ceil(gx / s)) - 1) * s < y;
+        return true;
     }
 
     // The multiples k of spacing that motion from x to y (|y - x| < 180) passes: for motion
@@ -535,8 +929,31 @@ private:
     int spacing_;
     bool lunations_;
     std::function<void(const Event&)> emit_;
+    std::function<bool(double, double)> steady_;
+    bool curvesOn_;
+    struct Reading {
+        std::size_t body = static_cast<std::size_t>(-1);
+        double t = 0;
+        Motion motion{};
+    };
+    mutable Reading readings_[4];
+    mutable std::size_t nextReading_ = 0;
     std::vector<Curve> curves_;
-    std::vector<Event> found_;  // of the step being scanned
+    std::vector<bool> bounded_;  // by body: the step's curve keeps within its bounds
+    // An event of the step being scanned, with how far at most its moment may lie from the
+    // moment the search on the library's positions gives (0 where it is that moment, or is
+    // settled on the library's positions).
+    struct Found {
+        Event event;
+        double slack = 0;
+    };
+    std::vector<Found> found_;
+    struct Moment {
+        double t, slack;
+        std::size_t source;
+        bool operator<(const Moment& o) const { return t < o.t; }
+    };
+    std::vector<Moment> moments_;  // of the step's events, to check their order
     // Where the events of one body (j == i) or pair lie in found_, and whether they were
     // settled on the curves.
     struct SourceRange {
@@ -553,14 +970,17 @@ const char* const kSignNames[] = {"Aries",  "Taurus",  "Gemini",      "Cancer",
                                   "Leo",    "Virgo",   "Libra",       "Scorpio",
                                   "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
 
-std::string bracketed(int sign, Direction direction) {
-    const char* open = direction == Direction::Retrograde   ? "["
-                       : direction == Direction::Stationary ? "<"
-                                                            : "(";
-    const char* close = direction == Direction::Retrograde   ? "]"
-                        : direction == Direction::Stationary ? ">"
-                                                             : ")";
-    return std::string(open) + zodiac::kSigns[static_cast<std::size_t>(sign)].name + close;
+// The offset of a named zone at a moment, in whole minutes, as the lines show it.
+int zoneMinutesAt(const std::string& name, double jdUt) {
+    return static_cast<int>(std::lround(offsetAtUt(name, jdUt) / 60.0));
+}
+
+// For a named zone: whether its offset stays the same within a margin of a moment.
+std::function<bool(double, double)> steadyZone(const EventRequest& request) {
+    if (request.zoneName.empty()) return {};
+    return [name = request.zoneName](double t, double margin) {
+        return zoneMinutesAt(name, t - margin) == zoneMinutesAt(name, t + margin);
+    };
 }
 
 // Hands on the line of each event whose local date lies in the request's range.
@@ -570,8 +990,7 @@ std::function<void(const Event&)> inRange(const EventRequest& request,
     // A named zone: each event at its own offset.
     return [first, last, zone = request.zoneMinutes, name = request.zoneName,
             &emit](const Event& e) {
-        const int minutes =
-            name.empty() ? zone : static_cast<int>(std::lround(offsetAtUt(name, e.jdUt) / 60.0));
+        const int minutes = name.empty() ? zone : zoneMinutesAt(name, e.jdUt);
         const long long day = localMinute(e.jdUt, minutes).day;
         if (day >= first && day <= last) emit(eventLine(e, minutes));
     };
@@ -621,39 +1040,81 @@ std::string eventLine(const Event& e, int zoneMinutes) {
     const LocalMinute local = localMinute(e.jdUt, zoneMinutes);
     const Date date = dateOfDay(local.day);
     const int hour = local.minuteOfDay / 60;
-    char head[64];
-    std::snprintf(head, sizeof head, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
-                  kWeekdays[weekday(local.day)], date.month, date.day, date.year,
-                  hour % 12 == 0 ? 12 : hour % 12, local.minuteOfDay % 60,
-                  hour < 12 ? "am" : "pm", bodyName(e.first));
-    std::string line = head + bracketed(e.firstSign, e.firstDirection);
+    const int hour12 = hour % 12 == 0 ? 12 : hour % 12, minute = local.minuteOfDay % 60;
+    // Written into a buffer by hand, as "(%s) %2d/%2d/%04d %2d:%02d%s %7s " and the rest would
+    // be (a long search writes over a million lines); the longest line has 67 characters.
+    char buffer[96];
+    char* out = buffer;
+    auto put = [&](std::string_view text) {
+        for (const char c : text) *out++ = c;
+    };
+    auto two = [&](int n, char pad) {
+        *out++ = n < 10 ? pad : static_cast<char>('0' + n / 10);
+        *out++ = static_cast<char>('0' + n % 10);
+    };
+    auto bracketed = [&](int sign, Direction direction) {
+        *out++ = direction == Direction::Retrograde ? '[' : direction == Direction::Stationary ? '<' : '(';
+        put(zodiac::kSigns[static_cast<std::size_t>(sign)].name);
+        *out++ = direction == Direction::Retrograde ? ']' : direction == Direction::Stationary ? '>' : ')';
+    };
+    if (date.year >= 0 && date.year <= 9999) {
+        *out++ = '(';
+        put(kWeekdays[weekday(local.day)]);
+        put(") ");
+        two(date.month, ' ');
+        *out++ = '/';
+        two(date.day, ' ');
+        *out++ = '/';
+        two(date.year / 100, '0');
+        two(date.year % 100, '0');
+        *out++ = ' ';
+        two(hour12, ' ');
+        *out++ = ':';
+        two(minute, '0');
+        put(hour < 12 ? "am " : "pm ");
+        const std::string_view name = bodyName(e.first);
+        for (std::size_t k = name.size(); k < 7; ++k) *out++ = ' ';
+        put(name);
+        *out++ = ' ';
+    } else {
+        const int n = std::snprintf(buffer, 64, "(%s) %2d/%2d/%04d %2d:%02d%s %7s ",
+                                    kWeekdays[weekday(local.day)], date.month, date.day,
+                                    date.year, hour12, minute, hour < 12 ? "am" : "pm",
+                                    bodyName(e.first));
+        out += std::clamp(n, 0, 63);
+    }
+    bracketed(e.firstSign, e.firstDirection);
     switch (e.kind) {
         case EventKind::Aspect:
-            line += ' ';
-            line += aspectCode(e.angle);
-            line += ' ' + bracketed(e.secondSign, e.secondDirection) + ' ' + bodyName(e.second);
-            if (e.lunation) line += e.angle == 0 ? " (New Moon)" : " (Full Moon)";
+            *out++ = ' ';
+            put(aspectCode(e.angle));
+            *out++ = ' ';
+            bracketed(e.secondSign, e.secondDirection);
+            *out++ = ' ';
+            put(bodyName(e.second));
+            if (e.lunation) put(e.angle == 0 ? " (New Moon)" : " (Full Moon)");
             break;
         case EventKind::Ingress:
-            line += " --> ";
-            line += kSignNames[e.signEntered];
+            put(" --> ");
+            put(kSignNames[e.signEntered]);
             break;
         case EventKind::Station:
-            line += e.turnsRetrograde ? " S/R" : " S/D";
+            put(e.turnsRetrograde ? " S/R" : " S/D");
             break;
     }
-    return line;
+    return std::string(buffer, out);
 }
 
 void writeLunations(const EventRequest& request,
                     const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit))
+    Scanner({Body::Sun, Body::Moon}, 180, true, inRange(request, emit), steadyZone(request),
+            request.settling)
         .run(rangeStart(request), rangeEnd(request), control);
 }
 
 void writeAspects(const EventRequest& request, const std::vector<Body>& bodies,
                   const std::function<void(std::string_view)>& emit, const RunControl& control) {
-    Scanner(bodies, 45, false, inRange(request, emit))
+    Scanner(bodies, 45, false, inRange(request, emit), steadyZone(request), request.settling)
         .run(rangeStart(request), rangeEnd(request), control);
 }
 

@@ -57,11 +57,18 @@ std::vector<Event> findEvents(const std::vector<Body>& bodies, double fromJd, do
 // the minute.
 std::string eventLine(const Event& event, int zoneMinutes);
 
+// How a search finds its events: one position with speed per body and day, each event read
+// off curves through them and settled on the library's positions where it comes near a
+// decision (Curves); or every event searched on the library's positions alone, several times
+// slower (Library). Both give the same lines.
+enum class Settling { Curves, Library };
+
 struct EventRequest {
     Date from;
     Date to;              // not before from
     int zoneMinutes = 0;  // east of UT
     std::string zoneName = {};  // a time zone whose offset at each event stands for zoneMinutes
+    Settling settling = Settling::Curves;
 };
 // The files: the lines of the events whose local date (to the minute) lies from from to to,
 // each handed to emit as soon as every line before it is final (the search goes on in time

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -233,6 +235,54 @@ TEST(Events, LinesComeAsTheyAreFinal) {
             EXPECT_THROW(writeAspects(request, all, fail, control), Stop);
         EXPECT_EQ(1, handed);
         EXPECT_LT(done, 0.01);
+    }
+}
+
+// The search that reads events off the curves gives the lines of the search on the library's
+// positions alone: all ten bodies (stations, ingresses, bodies near the Sun, the Moon's many
+// aspects), in spans of both file sets, at a half-hour offset, in a named zone whose offset
+// changed by seconds (Amsterdam, 1 July 1937), with the true Node, the new and full moons, and
+// on the built-in theory where no files are found.
+TEST(Events, CurvesGiveTheLinesOfTheLibrarysPositions) {
+    const std::vector<Body> all = {Body::Sun,    Body::Moon,   Body::Mercury, Body::Venus,
+                                   Body::Mars,   Body::Jupiter, Body::Saturn, Body::Uranus,
+                                   Body::Neptune, Body::Pluto,  Body::Node};
+    struct Case {
+        const char* name;
+        EventRequest request;
+        std::vector<Body> bodies;  // none: the new and full moons
+        bool noFiles = false;
+    } cases[] = {
+        {"all ten, UT", {{1999, 1, 1}, {2000, 12, 31}, 0}, all},
+        {"all ten, +05:30, beyond 2400", {{2450, 1, 1}, {2451, 6, 30}, 330}, all},
+        {"all ten, Amsterdam", {{1937, 1, 1}, {1937, 12, 31}, 0, "Europe/Amsterdam"}, all},
+        {"true Node", {{1990, 1, 1}, {1993, 12, 31}, -300},
+         withNode(defaultAspectBodies(), NodeKind::True)},
+        {"new and full moons, year 1", {{1, 1, 1}, {20, 12, 31}, 0}, {}},
+        {"no files", {{2003, 1, 1}, {2003, 6, 30}, 0}, all, true},
+    };
+    const std::string folder = ephemerisFolder();
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string empty;
+        if (c.noFiles) {
+            empty = (std::filesystem::temp_directory_path() / "zeva-ephe-XXXXXX").string();
+            ASSERT_TRUE(mkdtemp(empty.data()));
+            setEphemerisFolder(empty);
+        }
+        auto file = [&](Settling settling) {
+            EventRequest r = c.request;
+            r.settling = settling;
+            return c.bodies.empty() ? lunationFile(r) : aspectFile(r, c.bodies);
+        };
+        const ui::Lines curves = file(Settling::Curves), library = file(Settling::Library);
+        if (c.noFiles) {
+            EXPECT_TRUE(usedFallback());
+            setEphemerisFolder(folder);
+            std::filesystem::remove(empty);
+        }
+        EXPECT_GT(curves.size(), 100u);
+        EXPECT_EQ(library.items(), curves.items());
     }
 }
 
