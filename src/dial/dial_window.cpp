@@ -35,6 +35,7 @@
 #include "ui/guard.h"
 #include "ui/recent_files.h"
 #include "ui/list_view.h"
+#include "ui/scroll_bar.h"
 #include "ui/load_progress.h"
 #include "ui/memo.h"
 #include "zodiac/zodiac.h"
@@ -163,6 +164,9 @@ void TMDIChild::buildControls() {
     bold.setBold(true);
     ListBox1->setFont(bold);
     for (QListView* list : {static_cast<QListView*>(ListBox1), ListBox2, ListBox3}) {
+        // Bars that paint only when they show something else: a listing changes their range.
+        list->setVerticalScrollBar(new ui::ScrollBar(Qt::Vertical));
+        list->setHorizontalScrollBar(new ui::ScrollBar(Qt::Horizontal));
         list->setTextElideMode(Qt::ElideNone);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
@@ -207,7 +211,7 @@ void TMDIChild::buildControls() {
     };
     for (QPushButton* button : {Button1, Button2, Button3, Button4, Button5}) fitButton(button);
     Label4 = new QLabel(QStringLiteral("Scroll Entire Zodiac"), Panel3);
-    ScrollBar1 = new QScrollBar(Qt::Horizontal, Panel3);
+    ScrollBar1 = new ui::ScrollBar(Qt::Horizontal, Panel3);
     ScrollBar1->setRange(0, 360);
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setPageStep(10);
@@ -301,6 +305,9 @@ void TMDIChild::buildControls() {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // An append changes the bar's range; it paints when its handle moves.
+    Memo1->setVerticalScrollBar(new ui::ScrollBar(Qt::Vertical));
+    Memo1->setHorizontalScrollBar(new ui::ScrollBar(Qt::Horizontal));
     // Tab moves on to the next control, as everywhere else in the window, rather than trapping
     // the user in the pad; tab characters pasted or read in stay as they are.
     Memo1->setTabChangesFocus(true);

@@ -177,6 +177,7 @@ void DialPicture::paintEvent(QPaintEvent*) {
     }
     painter.drawPixmap(0, 0, standing_);
     options.layers = Layers::Moving;
+    options.texts = &texts_;
     paintScene(painter, area, *scene_, layout_, options);
 }
 

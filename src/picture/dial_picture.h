@@ -103,6 +103,7 @@ private:
         bool dark = false;
         bool operator==(const StandingKey&) const = default;
     } standingKey_;
+    TextCache texts_;
     int hovered_ = -1;
     QString hoverText_;
     bool dragging_ = false;

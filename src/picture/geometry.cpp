@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEpsilon = 1e-9;
+// Below this the quotients of the remainders are whole numbers held exactly.
+constexpr double kExactRange = 1e12;
 
 bool isMultiple(double value, double step) {
     const double q = value / step;
@@ -33,7 +35,18 @@ double normalizeAngle(double angle) {
 }
 
 double angleOf(double longitude, int harmonic) {
-    return normalizeAngle(longitude * drawnHarmonic(harmonic));
+    const double x = longitude * drawnHarmonic(harmonic);
+    // Every mark of a file passes here. For a positive angle of the circle's size the
+    // remainder is found without fmod: with the quotient floored (or one off, put right),
+    // x - 360q is exact, so the result is fmod's to the bit.
+    if (x > 0 && x < kExactRange) {
+        const double q = std::floor(x * (1.0 / 360.0));
+        double r = x - q * 360.0;
+        if (r < 0) r += 360.0;
+        else if (r >= 360.0) r -= 360.0;
+        return r;
+    }
+    return normalizeAngle(x);
 }
 
 double angleDifference(double from, double to) {
@@ -137,8 +150,23 @@ std::vector<DegreeLabel> degreeLabels(int harmonic) {
 long long dialBin(double longitude, int harmonic) {
     const double span = dialSpan(harmonic);
     if (!std::isfinite(longitude)) return 0;
-    double d = std::fmod(longitude, span);
-    if (d < 0) d += span;
+    double d;
+    if (longitude > 0 && longitude < kExactRange) {
+        // fmod's remainder longitude - n·span is exact; with n floored (or one off, put
+        // right), the fused multiply-add gives that exact value.
+        double n = std::floor(longitude / span);
+        d = std::fma(-n, span, longitude);
+        if (d < 0) {
+            n -= 1;
+            d = std::fma(-n, span, longitude);
+        } else if (d >= span) {
+            n += 1;
+            d = std::fma(-n, span, longitude);
+        }
+    } else {
+        d = std::fmod(longitude, span);
+        if (d < 0) d += span;
+    }
     const double bin = std::floor(d + 0.5);
     return bin + 0.5 > span ? 0 : static_cast<long long>(bin);
 }

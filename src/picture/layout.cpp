@@ -197,7 +197,7 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
     for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) {
         const Mark& mark = scene.marks[i];
         if (mark.row >= l.midpointRows) {
-            const auto bin = static_cast<std::size_t>(std::max(0LL, mark.bin));
+            const auto bin = static_cast<std::size_t>(std::max(0, mark.bin));
             if (left.size() <= bin) left.resize(bin + 1, 0);
             ++left[bin];
             continue;

@@ -69,18 +69,40 @@ QPointF at(const Layout& l, double angle, double radius) {
 }
 QPointF qt(const Vec& v) { return {v.x, v.y}; }
 
+// A line of text from its baseline's left end, through the cache where there is one.
+struct Texts {
+    TextCache* cache = nullptr;
+    struct Measured {
+        double advance, ascent, descent;
+    };
+    Measured measure(QPainter& p, const QString& text) const {
+        if (cache) {
+            const TextCache::Entry& e = cache->get(p.font(), text);
+            return {e.advance, e.ascent, e.descent};
+        }
+        const QFontMetricsF metrics(p.font());
+        return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent()};
+    }
+    void draw(QPainter& p, const QPointF& baseline, const QString& text) const {
+        if (!cache) {
+            p.drawText(baseline, text);
+            return;
+        }
+        const TextCache::Entry& e = cache->get(p.font(), text);
+        p.drawStaticText(QPointF(baseline.x(), baseline.y() - e.ascent), e.text);
+    }
+};
+
 // Text centred on a point.
-void centredText(QPainter& p, const QPointF& centre, const QString& text) {
-    const QFontMetricsF metrics(p.font());
-    const double w = metrics.horizontalAdvance(text);
-    p.drawText(QPointF(centre.x() - w / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2),
-               text);
+void centredText(QPainter& p, const QPointF& centre, const QString& text, const Texts& texts = {}) {
+    const Texts::Measured m = texts.measure(p, text);
+    texts.draw(p, QPointF(centre.x() - m.advance / 2, centre.y() + (m.ascent - m.descent) / 2), text);
 }
 
 // Text in a box from the layout, on the box's middle line.
-void boxText(QPainter& p, const Box& box, const QString& text) {
-    const QFontMetricsF metrics(p.font());
-    p.drawText(QPointF(box.x, box.y + box.h / 2 + (metrics.ascent() - metrics.descent()) / 2), text);
+void boxText(QPainter& p, const Box& box, const QString& text, const Texts& texts = {}) {
+    const Texts::Measured m = texts.measure(p, text);
+    texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
 void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
@@ -251,7 +273,7 @@ void drawGlyphs(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
         p.setPen(colour);
         const bool symbol = glyphs && m.number <= 11;
         p.setFont(fontOf(symbol ? l.glyphSize : l.textSize, m.hit || !symbol, symbol));
-        centredText(p, centre, markSymbol(m, glyphs));
+        centredText(p, centre, markSymbol(m, glyphs), Texts{o.texts});
     }
 }
 
@@ -272,7 +294,7 @@ void drawLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
             p.drawLine(qt(label.anchor), QPointF(x, b.y + b.h / 2));
         }
         p.setPen(colour);
-        boxText(p, label.box, ui::showText(label.text));
+        boxText(p, label.box, ui::showText(label.text), Texts{o.texts});
     }
 }
 
@@ -312,13 +334,14 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
     p.setBrush(Qt::NoBrush);
     p.setFont(fontOf(l.textSize));
-    const QFontMetricsF metrics(p.font());
+    const Texts texts{o.texts};
     const double line = (b.h - l.textSize * 1.25 * 0.4) / static_cast<double>(l.tree.size());
     p.setPen(o.colours.text);
     for (std::size_t i = 0; i < l.tree.size(); ++i) {
         const double y = b.y + l.textSize * 1.25 * 0.2 + line * static_cast<double>(i);
-        p.drawText(QPointF(b.x + l.textSize * 1.25 * 0.5, y + line / 2 + (metrics.ascent() - metrics.descent()) / 2),
-                   ui::showText(l.tree[i]));
+        const QString text = ui::showText(l.tree[i]);
+        const Texts::Measured m = texts.measure(p, text);
+        texts.draw(p, QPointF(b.x + l.textSize * 1.25 * 0.5, y + line / 2 + (m.ascent - m.descent) / 2), text);
     }
 }
 
@@ -459,6 +482,30 @@ TextMeasure fontMeasure(double pixels) {
     return m;
 }
 
+const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
+    if (fontKey_.isEmpty() || !(font == font_)) {
+        font_ = font;
+        fontKey_ = font.key();
+    }
+    QString key = fontKey_;
+    key += QChar(0x1f);
+    key += text;
+    auto found = entries_.constFind(key);
+    if (found != entries_.constEnd()) return *found;
+    // Bounded: a dial turned round a large file names many pairs.
+    if (entries_.size() >= 4096) entries_.clear();
+    Entry e;
+    e.text = QStaticText(text);
+    e.text.setTextFormat(Qt::PlainText);
+    e.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    e.text.prepare(QTransform(), font);
+    const QFontMetricsF metrics(font);
+    e.advance = metrics.horizontalAdvance(text);
+    e.ascent = metrics.ascent();
+    e.descent = metrics.descent();
+    return *entries_.insert(key, e);
+}
+
 Layout layoutForPainting(const Scene& scene, const QRectF& area) {
     Layout layout = layoutScene(scene, area.x(), area.y(), area.width(), area.height());
     placeLabels(layout, scene, fontMeasure(layout.textSize));
@@ -544,8 +591,8 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     p.setPen(o.colours.text);
     p.setFont(fontOf(captionPixels));
     const QFontMetricsF metrics(p.font());
-    p.drawText(QPointF(area.left() + metrics.height() * 0.4, area.top() + metrics.ascent() + 2),
-               QString::fromStdString(s.caption));
+    Texts{o.texts}.draw(p, QPointF(area.left() + metrics.height() * 0.4, area.top() + metrics.ascent() + 2),
+                        QString::fromStdString(s.caption));
     p.restore();
 }
 

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -48,7 +50,25 @@ TextMeasure fontMeasure(double pixels);
 // in a picture of its own by the window) or the part that moves with it, drawn over that.
 enum class Layers { All, Standing, Moving };
 
+// Texts that a turning dial draws step after step (the names, the tree, the caption), kept laid
+// out per font for a window's painter, so that a step draws them without shaping them again.
+// Drawn the same to the pixel as the painter's own text.
+class TextCache {
+public:
+    struct Entry {
+        QStaticText text;
+        double advance = 0, ascent = 0, descent = 0;
+    };
+    const Entry& get(const QFont& font, const QString& text);
+
+private:
+    QHash<QString, Entry> entries_;
+    QFont font_;  // the last font asked for, and its key
+    QString fontKey_;
+};
+
 struct PaintOptions {
+    TextCache* texts = nullptr;  // none: every text shaped as it is drawn (files, printing)
     Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed

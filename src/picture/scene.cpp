@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "dial/chart_file.h"
 #include "dial/listing.h"
@@ -24,8 +27,8 @@ std::string_view trimmedRight(std::string_view text) {
 bool hasSecondColumn(std::string_view line) { return line.size() >= 78 && line[69] == ':'; }
 
 Mark markOf(Ring ring, int number, double longitude, int harmonic) {
-    return {ring, number, longitude, angleOf(longitude, harmonic), dialBin(longitude, harmonic), 0,
-            false};
+    return {ring, false, number, longitude, angleOf(longitude, harmonic),
+            static_cast<int>(dialBin(longitude, harmonic)), 0};
 }
 
 void addBodies(Scene& scene, const dial::TTransit& chart, Ring ring) {
@@ -59,49 +62,74 @@ void stackRing(Scene& scene, Ring ring, double separation) {
 // The midpoints that can find room in a stack, in the order the stacking walks them: by whole
 // degree of the dial, then angle, then place in marks. The k-th mark of a degree stands in row
 // k or above, so only the first kMaxStackRows of each degree are ever looked at; the others are
-// left out of the order and get that row, beyond any surface's room.
+// left out of the order and get that row, beyond any surface's room. One pass keeps, for each
+// degree, the first kMaxStackRows seen so far (a heap with the last of them on top), so that a
+// crowded degree costs a comparison a mark.
 std::vector<int> midpointOrder(const Scene& scene) {
-    const std::size_t first = scene.firstMidpoint, n = scene.endMidpoints - first;
-    long long bins = 1;
-    for (std::size_t i = 0; i < n; ++i) bins = std::max(bins, scene.marks[first + i].bin + 1);
-    std::vector<int> start(static_cast<std::size_t>(bins) + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) ++start[static_cast<std::size_t>(scene.marks[first + i].bin) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-    std::vector<int> byBin(n), next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < n; ++i)
-        byBin[static_cast<std::size_t>(next[static_cast<std::size_t>(scene.marks[first + i].bin)]++)] =
-            static_cast<int>(first + i);
-    const auto before = [&scene](int a, int b) {
-        const double x = scene.marks[static_cast<std::size_t>(a)].angle;
-        const double y = scene.marks[static_cast<std::size_t>(b)].angle;
-        return x < y || (x == y && a < b);
+    struct Entry {
+        double angle;
+        int index;
     };
-    std::vector<int> order;
-    order.reserve(std::min<std::size_t>(n, static_cast<std::size_t>(bins) * kMaxStackRows));
-    for (std::size_t b = 0; b + 1 < start.size(); ++b) {
-        const auto from = byBin.begin() + start[b], to = byBin.begin() + start[b + 1];
-        auto end = to;
-        if (to - from > kMaxStackRows) {
-            end = from + kMaxStackRows;
-            std::nth_element(from, end, to, before);
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.angle < b.angle || (a.angle == b.angle && a.index < b.index);
+    };
+    constexpr std::size_t kKept = kMaxStackRows;
+    std::vector<std::vector<Entry>> kept;
+    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) {
+        const Mark& mark = scene.marks[i];
+        const auto bin = static_cast<std::size_t>(std::max(0, mark.bin));
+        if (bin >= kept.size()) kept.resize(bin + 1);
+        std::vector<Entry>& heap = kept[bin];
+        const Entry entry{mark.angle, static_cast<int>(i)};
+        if (heap.size() < kKept) {
+            heap.push_back(entry);
+            if (heap.size() == kKept) std::make_heap(heap.begin(), heap.end(), before);
+        } else if (before(entry, heap.front())) {
+            std::pop_heap(heap.begin(), heap.end(), before);
+            heap.back() = entry;
+            std::push_heap(heap.begin(), heap.end(), before);
         }
-        std::sort(from, end, before);
-        order.insert(order.end(), from, end);
+    }
+    std::vector<int> order;
+    for (std::vector<Entry>& heap : kept) {
+        std::sort(heap.begin(), heap.end(), before);
+        for (const Entry& entry : heap) order.push_back(entry.index);
     }
     return order;
 }
 
 void stackMidpoints(Scene& scene) {
+    // Only the marks in the order are stacked: their items alone, in that order.
     const std::vector<int> order = midpointOrder(scene);
-    std::vector<StackItem> items(scene.marks.size());
-    for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i)
-        items[i] = {scene.marks[i].angle, scene.marks[i].bin, 0};
-    const std::vector<int> rows = stackRowsInOrder(items, order, kMidpointSeparation, kMaxStackRows);
+    std::vector<StackItem> items(order.size());
+    std::vector<int> walk(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const Mark& mark = scene.marks[static_cast<std::size_t>(order[k])];
+        items[k] = {mark.angle, mark.bin, 0};
+        walk[k] = static_cast<int>(k);
+    }
+    const std::vector<int> rows = stackRowsInOrder(items, walk, kMidpointSeparation, kMaxStackRows);
     for (std::size_t i = scene.firstMidpoint; i < scene.endMidpoints; ++i) scene.marks[i].row = kMaxStackRows;
-    for (int index : order) scene.marks[static_cast<std::size_t>(index)].row = rows[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < order.size(); ++k)
+        scene.marks[static_cast<std::size_t>(order[k])].row = rows[k];
 }
 
 constexpr long long kLowDegree = -128, kHighDegree = 512;
+constexpr std::size_t kAhead = 16;  // lines read ahead of the one parsed
+
+// The marks of a large file take tens of megabytes at once: asked for in large pages, they
+// cost a page fault every two megabytes instead of every four kilobytes.
+template <class T>
+void reserveLarge(std::vector<T>& v, std::size_t n) {
+    v.reserve(n);
+#if defined(__linux__)
+    constexpr std::uintptr_t kLarge = std::uintptr_t(2) << 20;
+    if (n * sizeof(T) < 2 * kLarge) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(v.data()) + kLarge - 1) & ~(kLarge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(v.data()) + n * sizeof(T)) & ~(kLarge - 1);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 // Two characters of a whole number as the field value rule reads them: a digit, or a blank
@@ -112,61 +140,152 @@ bool twoDigits(std::string_view f, double& value) {
     return true;
 }
 
+
+// The sign of a three-letter name, or -1: a hash of the letters (which sets the twelve names
+// apart) finds the one name to compare with.
+unsigned signHash(const char* c) {
+    return (static_cast<unsigned char>(c[0]) * 5u + static_cast<unsigned char>(c[1]) * 3u +
+            static_cast<unsigned char>(c[2])) & 31u;
+}
+int signNamed(const char* c) {
+    static const std::array<signed char, 32> table = [] {
+        std::array<signed char, 32> t;
+        t.fill(-1);
+        for (std::size_t k = 0; k < 12; ++k) {
+            const char* n = zodiac::kSigns[k].name;
+            if (n[0] && n[1] && n[2] && !n[3]) t[signHash(n)] = static_cast<signed char>(k);
+        }
+        return t;
+    }();
+    const int k = table[signHash(c)];
+    if (k >= 0) {
+        const char* n = zodiac::kSigns[static_cast<std::size_t>(k)].name;
+        if (c[0] == n[0] && c[1] == n[1] && c[2] == n[2]) return k;
+    }
+    return -1;
+}
+
+// The common form «15Ari23» at characters 7..13 of a midpoint line: its degrees, minutes and
+// sign. With digits or blanks around it, the sign at 9..11 is the only one the position's
+// window can hold, so SigToDeg reads the same.
+bool commonPosition(std::string_view line, double& d, double& m, std::size_t& sign) {
+    if (line.size() < 13 || line[4] != ':') return false;
+    if (!twoDigits(line.substr(6, 2), d) || !twoDigits(line.substr(11, 2), m)) return false;
+    const int k = signNamed(line.data() + 8);
+    if (k < 0) return false;
+    sign = static_cast<std::size_t>(k);
+    return true;
+}
+
+double commonLongitude(double d, double m, std::size_t sign) {
+    return (d + m / 60.0) + 30.0 * static_cast<double>(sign);
+}
+
 }  // namespace
 
 double midpointLongitude(std::string_view line) {
-    // The common form «15Ari23» read directly, to the same bits as SigToDeg gives: with digits
-    // or blanks around it, the sign at 9..11 is the only one the position's window can hold.
-    if (line.size() >= 13 && line[4] == ':') {
-        double d = 0, m = 0;
-        if (twoDigits(line.substr(6, 2), d) && twoDigits(line.substr(11, 2), m)) {
-            const std::string_view sign = line.substr(8, 3);
-            for (std::size_t k = 0; k < 12; ++k) {
-                const char* name = zodiac::kSigns[k].name;
-                if (sign[0] == name[0] && sign[1] == name[1] && sign[2] == name[2] && name[3] == 0)
-                    return (d + m / 60.0) + 30.0 * static_cast<double>(k);
-            }
-        }
-    }
+    // The common form read directly, to the same bits as SigToDeg gives.
+    double d = 0, m = 0;
+    std::size_t sign = 0;
+    if (commonPosition(line, d, m, sign)) return commonLongitude(d, m, sign);
     return dial::midpointPosition(line);
 }
 
 namespace {
 
+constexpr int kMinutes = 360 * 60;
+
+// What a midpoint's mark takes from its position, for one harmonic.
+struct Placed {
+    double longitude, angle;
+    int bin;
+    int slot;  // of the whole degree the listing rounds it to
+};
+
+int slotOf(double longitude) {
+    const double r = zodiac::Round(longitude);
+    return r >= kLowDegree && r < kHighDegree ? static_cast<int>(r - kLowDegree)
+                                              : static_cast<int>(kHighDegree - kLowDegree);
+}
+
+Placed placed(double longitude, int harmonic) {
+    return {longitude, angleOf(longitude, harmonic), static_cast<int>(dialBin(longitude, harmonic)),
+            slotOf(longitude)};
+}
+
+// A midpoint's position as a code: the minute of the zodiac for the common form within the
+// signs (degrees below 30, minutes below 60), else -1 - its place among the other longitudes.
+// A large file finds the marks of its minutes in a table made once for the harmonic.
+class Positions {
+public:
+    Positions(int harmonic, std::size_t lines) : harmonic_(harmonic) {
+        if (lines < 50000) return;
+        table_.resize(kMinutes);
+        for (int code = 0; code < kMinutes; ++code) table_[static_cast<std::size_t>(code)] = placed(minuteLongitude(code), harmonic);
+    }
+    int code(std::string_view line) {
+        double d = 0, m = 0;
+        std::size_t sign = 0;
+        if (commonPosition(line, d, m, sign) && d < 30 && m < 60)
+            return static_cast<int>(sign) * 1800 + static_cast<int>(d) * 60 + static_cast<int>(m);
+        other_.push_back(dial::midpointPosition(line));
+        return -static_cast<int>(other_.size());
+    }
+    Placed of(int code) const {
+        if (code < 0) return placed(other_[static_cast<std::size_t>(-code - 1)], harmonic_);
+        if (!table_.empty()) return table_[static_cast<std::size_t>(code)];
+        return placed(minuteLongitude(code), harmonic_);
+    }
+    int slot(int code) const {
+        if (code >= 0 && !table_.empty()) return table_[static_cast<std::size_t>(code)].slot;
+        return slotOf(code < 0 ? other_[static_cast<std::size_t>(-code - 1)] : minuteLongitude(code));
+    }
+
+private:
+    static double minuteLongitude(int code) {
+        return commonLongitude(static_cast<double>((code % 1800) / 60), static_cast<double>(code % 60),
+                               static_cast<std::size_t>(code / 1800));
+    }
+    int harmonic_;
+    std::vector<Placed> table_;
+    std::vector<double> other_;
+};
+
 // The midpoint marks in order of their whole degree as the listing rounds it, in file order
 // within a degree, those beyond the table's degrees last: the hits of a point are then one run
 // of marks.
 void addMidpoints(Scene& scene, const ui::Lines& lines) {
-    std::vector<int> lineOf;
-    std::vector<double> longitude;
-    std::vector<int> slot;
-    lineOf.reserve(lines.size());
-    longitude.reserve(lines.size());
-    slot.reserve(lines.size());
+    struct Found {
+        int line, code;
+    };
+    std::vector<Found> found;
+    reserveLarge(found, lines.size());
+    Positions positions(scene.harmonic, lines.size());
     const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
     scene.degreeLow = kLowDegree;
     scene.degreeStart.assign(slots + 2, 0);  // the last slot holds the far ones
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // A file loaded grouped by degree keeps its lines apart from the file's order: each is
+        // asked for some steps ahead, so that none waits for memory when its turn comes.
+        if (i + kAhead < n) __builtin_prefetch(lines[i + kAhead].data());
         const std::string_view line = lines[i];
         if (!dial::isMidpointLine(line)) continue;
-        const double lon = midpointLongitude(line);
-        const double r = zodiac::Round(lon);
-        const std::size_t k = r >= kLowDegree && r < kHighDegree ? static_cast<std::size_t>(r - kLowDegree) : slots;
-        lineOf.push_back(static_cast<int>(i));
-        longitude.push_back(lon);
-        slot.push_back(static_cast<int>(k));
-        ++scene.degreeStart[k + 1];
+        const int code = positions.code(line);
+        found.push_back({static_cast<int>(i), code});
+        ++scene.degreeStart[static_cast<std::size_t>(positions.slot(code)) + 1];
     }
     for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
     // Each mark written straight to its place: one pass in file order, no gather.
     std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
     scene.firstMidpoint = scene.marks.size();
-    scene.marks.reserve(scene.marks.size() + lineOf.size() + 22);
-    scene.marks.resize(scene.firstMidpoint + lineOf.size());
+    reserveLarge(scene.marks, scene.marks.size() + found.size() + 22);
+    scene.marks.resize(scene.firstMidpoint + found.size());
     Mark* base = scene.marks.data() + scene.firstMidpoint;
-    for (std::size_t i = 0; i < lineOf.size(); ++i)
-        base[next[static_cast<std::size_t>(slot[i])]++] =
-            markOf(Ring::Midpoints, lineOf[i], longitude[i], scene.harmonic);
+    for (const Found& f : found) {
+        const Placed p = positions.of(f.code);
+        base[next[static_cast<std::size_t>(p.slot)]++] = {Ring::Midpoints, false, f.line, p.longitude, p.angle, p.bin, 0};
+    }
     scene.endMidpoints = scene.marks.size();
 }
 
@@ -367,8 +486,10 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
         const double p = scene.points[g];
         if (p >= kLow && p < kHigh) groupOf[static_cast<std::size_t>(p - kLow)] = static_cast<int>(g);
     }
+    // The midpoints hit are runs of marks, one a whole degree: taken run by run below.
     for (int index : scene.hits) {
         const Mark& m = scene.marks[static_cast<std::size_t>(index)];
+        if (m.ring == Ring::Midpoints) continue;
         const double r = zodiac::Round(m.longitude);
         int g = -1;
         if (r >= kLow && r < kHigh) {
@@ -378,13 +499,29 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
                 if (scene.points[k] == r) g = static_cast<int>(k);
         }
         if (g < 0) continue;
-        Group& group = groups[static_cast<std::size_t>(g)];
-        if (m.ring != Ring::Midpoints) {
-            group.factors.push_back(factorName(m));
-        } else if (static_cast<int>(group.pairs.size()) < maxItems) {
-            group.pairs.push_back(markLabel(scene, m));
+        groups[static_cast<std::size_t>(g)].factors.push_back(factorName(m));
+    }
+    const auto addPair = [&](Group& group, const Mark& m) {
+        if (static_cast<int>(group.pairs.size()) < maxItems) group.pairs.push_back(markLabel(scene, m));
+        else ++group.more;
+    };
+    const std::size_t far = scene.degreeStart.size() - 2;
+    for (std::size_t g = 0; g < scene.points.size() && !scene.degreeStart.empty(); ++g) {
+        // As setPosition finds them: the run of the point's whole degree, or the far ones
+        // that round to it.
+        Group& group = groups[g];
+        const double k = scene.points[g] - static_cast<double>(scene.degreeLow);
+        if (k >= 0 && k < static_cast<double>(far)) {
+            const auto slot = static_cast<std::size_t>(k);
+            const int from = scene.degreeStart[slot], to = scene.degreeStart[slot + 1];
+            const int named = std::min(to - from, std::max(0, maxItems - static_cast<int>(group.pairs.size())));
+            for (int i = from; i < from + named; ++i) addPair(group, scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)]);
+            group.more += to - from - named;
         } else {
-            ++group.more;
+            for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i) {
+                const Mark& m = scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)];
+                if (zodiac::Round(m.longitude) == scene.points[g]) addPair(group, m);
+            }
         }
     }
     std::vector<std::string> lines;

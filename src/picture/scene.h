@@ -17,20 +17,21 @@
 namespace picture {
 
 // From the inside out.
-enum class Ring { Natal, Midpoints, Transit, Progressed };
+enum class Ring : unsigned char { Natal, Midpoints, Transit, Progressed };
 
 // The natal chart's factors: the planets 1..11 of the chart lines, then these two.
 inline constexpr int kAscendant = 12;
 inline constexpr int kMidheaven = 13;
 
+// Small, since a file of a million lines makes three quarters of a million of them.
 struct Mark {
     Ring ring;
+    bool hit;          // within the listing's whole degree of a point: the listing shows it
     int number;        // the midpoint's line index in Midp, or the factor's number 1..13
     double longitude;  // as read from its line
     double angle;
-    long long bin;     // the whole degree of the dial it falls in
+    int bin;           // the whole degree of the dial it falls in
     int row;           // its place in the stack of its ring, 0 at the ring's base
-    bool hit;          // within the listing's whole degree of a point: the listing shows it
 };
 
 // The charts a scene is drawn with, and their names for the legend.

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QPainter>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
@@ -255,6 +257,33 @@ TEST_F(DialPictureTest, NatalRingAndASceneBuiltOnce) {
     ASSERT_EQ(2u, legend.size());
     EXPECT_EQ("Natal: transit.chf", legend[0]);
     EXPECT_EQ("Midpoints: transit.mxf", legend[1]);
+}
+
+// The window draws the names, the tree, the caption and the glyphs of the hits from texts it
+// keeps laid out: to the pixel what the painter draws without them, at every step.
+TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
+    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+    open();
+    picture::TextCache texts;
+    for (int v : {0, 30, 150, 210, 211, 353}) {
+        dial_->ScrollBar1->setValue(v);
+        QApplication::processEvents();
+        const picture::Scene& scene = *picture_->scene();
+        const picture::Layout& layout = picture_->layout();
+        ASSERT_FALSE(layout.tree.empty() && layout.labels.empty()) << v;
+        QImage drawn[2];
+        for (int kept = 0; kept < 2; ++kept) {
+            drawn[kept] = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
+            drawn[kept].fill(Qt::white);
+            QPainter painter(&drawn[kept]);
+            picture::PaintOptions options;
+            options.layers = picture::Layers::Moving;
+            options.texts = kept ? &texts : nullptr;
+            picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
+        }
+        EXPECT_TRUE(drawn[0] == drawn[1]) << "at " << v;
+    }
 }
 
 // The dock opens wide enough for a dial of 420 pixels on a 1600 by 1000 screen, and at the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <cmath>
 #include <string>
@@ -179,6 +180,44 @@ TEST(Bins, WholeDegreeOfTheDial) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.want, dialBin(c.longitude, c.harmonic)) << c.longitude << " H" << c.harmonic;
+}
+
+// Angles and bins are worked out for every mark of a file without fmod; they must be fmod's
+// to the bit, or marks would stack and hit differently from the rule.
+TEST(Bins, AnglesAndBinsAreFmodsToTheBit) {
+    const auto angleByFmod = [](double longitude, int h) {
+        double a = std::fmod(longitude * h, 360.0);
+        if (a < 0) a += 360.0;
+        return a >= 360.0 ? 0.0 : a;
+    };
+    const auto binByFmod = [](double longitude, int h) {
+        const double span = 360.0 / h;
+        double d = std::fmod(longitude, span);
+        if (d < 0) d += span;
+        const double bin = std::floor(d + 0.5);
+        return bin + 0.5 > span ? 0LL : static_cast<long long>(bin);
+    };
+    std::vector<double> longitudes;
+    for (int sign = 0; sign < 12; ++sign)  // every minute as a midpoint line writes it
+        for (int d = 0; d < 100; d += (d < 31 ? 1 : 17))
+            for (int m = 0; m < 100; m += (m < 61 ? 1 : 13)) longitudes.push_back((d + m / 60.0) + 30.0 * sign);
+    for (double x : {1e-300, 0.5, 359.99999999999994, 360.0, 720.5, 1e6 + 0.25, 99999999999.5})
+        longitudes.push_back(x);
+    for (int h = 1; h <= 32; ++h) {
+        const double span = 360.0 / h;
+        std::vector<double> cases = longitudes;
+        for (int k = 1; k <= 3 * h; ++k)  // at the ends of the dial's spans and just beside them
+            for (double x : {k * span, k * span - 0.5}) {
+                cases.push_back(x);
+                cases.push_back(std::nextafter(x, 0.0));
+                cases.push_back(std::nextafter(x, 1e9));
+            }
+        for (double x : cases) {
+            const double a = angleOf(x, h), want = angleByFmod(x, h);
+            ASSERT_EQ(0, std::memcmp(&a, &want, sizeof a)) << x << " H" << h;
+            ASSERT_EQ(binByFmod(x, h), dialBin(x, h)) << x << " H" << h;
+        }
+    }
 }
 
 TEST(Stacking, MarksOfOneWholeDegreeNeverShareARow) {

@@ -276,6 +276,33 @@ TEST(Scene, PairLabel) {
 
 // Whatever the file, position and harmonic, the picture's hits are exactly what the listing
 // lists: the midpoint lines and the body lines.
+// A large file takes its marks from a table of the zodiac's minutes: each mark must be what its
+// own line reads as, whatever the form of its position, in order of the listing's whole degree.
+TEST(Scene, MarksOfALargeFileAreTheirLinesOwn) {
+    ui::Lines lines;
+    const std::string odd[] = {"45Ari70", " 7Leo 5", "29Pis59", " 0Ari 0", "15ari23", "xxYyyzz", "30Tau00"};
+    for (int i = 0; i < 60000; ++i) {
+        const std::string at = i % 97 == 0 ? odd[(i / 97) % 7] : position((i * 7919) % (360 * 60));
+        lines.add(i % 5 == 0 ? "Midpoint       " + at + " Con          Mars" : midpoint(at));
+    }
+    dial::DialState state;
+    state.Midp.setLines(lines);
+    for (int harmonic : {1, 7, 32}) {
+        const Scene s = buildScene(state, 0, harmonic);
+        ASSERT_EQ(48000u, s.endMidpoints - s.firstMidpoint);
+        double last = -1e9;
+        for (std::size_t i = s.firstMidpoint; i < s.endMidpoints; ++i) {
+            const Mark& m = s.marks[i];
+            const double lon = zodiac::SigToDeg(lines[static_cast<std::size_t>(m.number)], 0);
+            ASSERT_EQ(0, std::memcmp(&lon, &m.longitude, sizeof lon)) << lines[static_cast<std::size_t>(m.number)];
+            ASSERT_EQ(angleOf(lon, harmonic), m.angle);
+            ASSERT_EQ(dialBin(lon, harmonic), m.bin);
+            ASSERT_LE(last, zodiac::Round(lon));
+            last = zodiac::Round(lon);
+        }
+    }
+}
+
 TEST(Scene, HitsAgreeWithTheListing) {
     std::uint64_t seed = 77;
     auto next = [&seed](std::uint32_t n) {

@@ -1,0 +1,91 @@
+#include "ui/scroll_bar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
+
+namespace ui {
+
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    shown_ = look();
+}
+
+ScrollBar::Look ScrollBar::look() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+            value() <= minimum(), value() >= maximum(), isEnabled()};
+}
+
+void ScrollBar::sliderChange(SliderChange change) {
+    // The style draws the handle where its rectangle is and the arrows by the ends reached.
+    const Look now = look();
+    if (change == SliderOrientationChange || !(now == shown_)) {
+        shown_ = now;
+        QScrollBar::sliderChange(change);
+    }
+}
+
+void ScrollBar::paintEvent(QPaintEvent* event) {
+    if (isSliderDown() || underMouse()) {
+        QScrollBar::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    option.activeSubControls = QStyle::SC_None;
+    const qreal ratio = devicePixelRatioF();
+    const QRect handle = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const Kept kept{size(), ratio, static_cast<int>(option.state), value() <= minimum(), value() >= maximum(),
+                    palette().cacheKey(), style()};
+    const auto draw = [&](QPixmap& picture, QStyle::SubControls parts) {
+        picture = QPixmap(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        QStyleOptionSlider o = option;
+        o.subControls = parts;
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &painter, this);
+    };
+    // In the style's order: the groove, the handle over it, the arrows over the handle's ends.
+    const QStyle::SubControls arrows = QStyle::SC_ScrollBarAddLine | QStyle::SC_ScrollBarSubLine |
+                                       QStyle::SC_ScrollBarFirst | QStyle::SC_ScrollBarLast;
+    auto bar = std::find_if(bars_.begin(), bars_.end(), [&kept](const Bar& b) { return b.kept == kept; });
+    if (bar == bars_.end()) {
+        if (bars_.size() >= 4) bars_.erase(bars_.begin());
+        Bar drawn{kept, {}, {}};
+        draw(drawn.groove, QStyle::SC_All & ~(arrows | QStyle::SC_ScrollBarSlider));
+        draw(drawn.arrows, arrows);
+        bars_.push_back(std::move(drawn));
+        bar = bars_.end() - 1;
+    }
+    // A handle's picture serves any place of a handle of its length; a list whose length
+    // changes step by step has a few lengths of handle.
+    Kept handleKept = kept;
+    handleKept.atMinimum = handleKept.atMaximum = false;
+    handleKept.size = QSize();
+    if (!(handleKept == handleFor_)) {
+        handles_.clear();
+        handleFor_ = handleKept;
+    }
+    const bool upright = orientation() == Qt::Vertical;
+    const quint64 length = (quint64(width() & 0xfffff) << 40) | (quint64(height() & 0xfffff) << 20) |
+                           quint64((upright ? handle.height() : handle.width()) & 0xfffff);
+    auto found = handles_.find(length);
+    if (found == handles_.end()) {
+        if (handles_.size() >= 32) handles_.clear();
+        Handle drawn;
+        draw(drawn.picture, QStyle::SC_ScrollBarSlider);
+        drawn.at = handle;
+        found = handles_.insert(length, drawn);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, bar->groove);
+    if (handle.isValid() && !handle.isEmpty())
+        painter.drawPixmap(handle.topLeft() - found->at.topLeft(), found->picture);
+    painter.drawPixmap(0, 0, bar->arrows);
+}
+
+}  // namespace ui
