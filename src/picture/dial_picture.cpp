@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSettings>
+#include <QThreadPool>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
@@ -175,8 +177,29 @@ void DialPicture::paintEvent(QPaintEvent*) {
         paintScene(under, area, *scene_, layout_, still);
         standingKey_ = key;
     }
-    painter.drawPixmap(0, 0, standing_);
-    options.layers = Layers::Moving;
+    // The wedges and the arms are translucent fills across much of the dial, which the raster
+    // engine cuts into bands for its thread pool when drawn from this thread, waking its threads
+    // several times a step. They hold no text, so one task of the pool draws them, over a copy of
+    // the standing picture and without bands, while this thread waits; the rest follows here.
+    // The same drawing in the same order: the same pixels.
+    QImage under = standing_.toImage();
+    PaintOptions underOptions = options;
+    underOptions.layers = Layers::MovingUnder;
+    const Scene& scene = *scene_;
+    const auto drawUnder = [&under, &area, &scene, &underOptions, this] {
+        QPainter onCopy(&under);
+        paintScene(onCopy, area, scene, layout_, underOptions);
+    };
+    QSemaphore drawn;
+    if (QThreadPool::globalInstance()->tryStart([&drawUnder, &drawn] {
+            drawUnder();
+            drawn.release();
+        }))
+        drawn.acquire();
+    else
+        drawUnder();  // no thread free: here, cut into bands as usual
+    painter.drawImage(QPointF(0, 0), under);
+    options.layers = Layers::MovingOver;
     options.texts = &texts_;
     paintScene(painter, area, *scene_, layout_, options);
 }

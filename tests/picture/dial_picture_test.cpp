@@ -286,6 +286,51 @@ TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
     }
 }
 
+// The window draws a step as the standing picture with the moving part over it, the moving
+// part's wedges and arms on a thread of the pool: to the pixel the painter's own drawing of
+// the two, in order, at every step and with a mark under the mouse.
+TEST_F(DialPictureTest, AStepDrawsAsTheStandingAndMovingPartsInOrder) {
+    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+    open();
+    picture::TextCache texts;
+    const QImage::Format format = QPixmap(1, 1).toImage().format();
+    for (int v : {0, 30, 150, 211, 353}) {
+        dial_->ScrollBar1->setValue(v);
+        QApplication::processEvents();
+        if (v == 211) {
+            // The pointer's tip: the hovered ring is drawn over the rest.
+            const picture::Layout& l = picture_->layout();
+            const int mark = l.glyphs.empty() ? -1 : l.glyphs.front();
+            ASSERT_GE(mark, 0);
+            const picture::Vec at = l.at[static_cast<std::size_t>(mark)];
+            QMouseEvent move(QEvent::MouseMove, QPointF(at.x, at.y), picture_->mapToGlobal(QPointF(at.x, at.y)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(picture_.get(), &move);
+        }
+        const QImage shown = picture_->grab().toImage();
+        const picture::Scene& scene = *picture_->scene();
+        const picture::Layout& layout = picture_->layout();
+        QImage drawn(shown.size(), format);
+        {
+            QPainter painter(&drawn);
+            picture::PaintOptions options;
+            options.hovered = v == 211 ? (layout.glyphs.empty() ? -1 : layout.glyphs.front()) : -1;
+            options.captionPixels = QFontInfo(picture_->font()).pixelSize();
+            options.layers = picture::Layers::Standing;
+            picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
+            options.layers = picture::Layers::Moving;
+            options.texts = &texts;
+            picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
+        }
+        EXPECT_TRUE(drawn.convertToFormat(shown.format()) == shown) << "at " << v;
+        if (v == 211) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(picture_.get(), &leave);
+        }
+    }
+}
+
 // The dock opens wide enough for a dial of 420 pixels on a 1600 by 1000 screen, and at the
 // user's width after that.
 TEST_F(DialPictureTest, TheDockOpensLargeAndRemembersItsWidth) {
