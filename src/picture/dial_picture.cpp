@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 
@@ -177,31 +178,33 @@ void DialPicture::paintEvent(QPaintEvent*) {
         paintScene(under, area, *scene_, layout_, still);
         standingKey_ = key;
     }
-    // The wedges and the arms are translucent fills across much of the dial, which the raster
-    // engine cuts into bands for its thread pool when drawn from this thread, waking its threads
-    // several times a step. They hold no text, so one task of the pool draws them, over a copy of
-    // the standing picture and without bands, while this thread waits; the rest follows here.
-    // The same drawing in the same order: the same pixels.
-    QImage under = standing_.toImage();
-    PaintOptions underOptions = options;
-    underOptions.layers = Layers::MovingUnder;
-    const Scene& scene = *scene_;
-    const auto drawUnder = [&under, &area, &scene, &underOptions, this] {
-        QPainter onCopy(&under);
-        paintScene(onCopy, area, scene, layout_, underOptions);
-    };
-    QSemaphore drawn;
-    if (QThreadPool::globalInstance()->tryStart([&drawUnder, &drawn] {
-            drawUnder();
-            drawn.release();
-        }))
-        drawn.acquire();
-    else
-        drawUnder();  // no thread free: here, cut into bands as usual
-    painter.drawImage(QPointF(0, 0), under);
-    options.layers = Layers::MovingOver;
-    options.texts = &texts_;
-    paintScene(painter, area, *scene_, layout_, options);
+    // The moving part goes onto a copy of the standing one, shown at once when drawn. Its
+    // large translucent fills (wedges, arms, the tree's card) are what the raster engine cuts
+    // into bands for its thread pool when drawn from this thread, waking its threads several
+    // times a step; drawn from one task of the pool they are drawn whole, while this thread
+    // waits. The same drawing in the same order: the same pixels.
+    const QImage standing = standing_.toImage();
+    if (frame_.size() != standing.size() || frame_.format() != standing.format())
+        frame_ = QImage(standing.size(), standing.format());
+    frame_.setDevicePixelRatio(standing.devicePixelRatio());
+    std::memcpy(frame_.bits(), standing.constBits(), static_cast<std::size_t>(standing.sizeInBytes()));
+    {
+        QPainter onFrame(&frame_);
+        options.layers = Layers::Moving;
+        options.texts = &texts_;
+        options.apart = [](const std::function<void()>& draw) {
+            QSemaphore drawn;
+            if (QThreadPool::globalInstance()->tryStart([&draw, &drawn] {
+                    draw();
+                    drawn.release();
+                }))
+                drawn.acquire();
+            else
+                draw();  // no thread free: here, in bands
+        };
+        paintScene(onFrame, area, *scene_, layout_, options);
+    }
+    painter.drawImage(QPointF(0, 0), frame_);
 }
 
 void DialPicture::moveDial(long long degree) {

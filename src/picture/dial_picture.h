@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <optional>
@@ -103,6 +104,8 @@ private:
         bool dark = false;
         bool operator==(const StandingKey&) const = default;
     } standingKey_;
+    // The standing part with the moving part over it, drawn on every paint.
+    QImage frame_;
     TextCache texts_;
     int hovered_ = -1;
     QString hoverText_;

@@ -105,6 +105,13 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
+// A drawing of translucent fills without text, where the options say.
+template <typename Draw>
+void apart(const PaintOptions& o, const Draw& draw) {
+    if (o.apart) o.apart(draw);
+    else draw();
+}
+
 void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     QPen pen(o.colours.tick);
     pen.setWidthF(std::max(1.0, l.radius * 0.003));
@@ -324,15 +331,17 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     // Joined to the pointer's tip where it stands away from it.
     const QPointF tip = at(l, s.pointerAngle, l.radius);
     const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
-    if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
-        QPen leader(edge, 1, Qt::DotLine);
-        p.setPen(leader);
-        p.drawLine(tip, near);
-    }
-    p.setPen(QPen(edge, 1));
-    p.setBrush(o.colours.card);
-    p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
-    p.setBrush(Qt::NoBrush);
+    apart(o, [&] {
+        if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
+            QPen leader(edge, 1, Qt::DotLine);
+            p.setPen(leader);
+            p.drawLine(tip, near);
+        }
+        p.setPen(QPen(edge, 1));
+        p.setBrush(o.colours.card);
+        p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
+        p.setBrush(Qt::NoBrush);
+    });
     p.setFont(fontOf(l.textSize));
     const Texts texts{o.texts};
     const double line = (b.h - l.textSize * 1.25 * 0.4) / static_cast<double>(l.tree.size());
@@ -513,16 +522,7 @@ Layout layoutForPainting(const Scene& scene, const QRectF& area) {
 }
 
 void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l,
-                const PaintOptions& given) {
-    // A half of the moving part draws as the moving part does.
-    const bool under = given.layers != Layers::Standing && given.layers != Layers::MovingOver;
-    const bool over = given.layers != Layers::Standing && given.layers != Layers::MovingUnder;
-    PaintOptions halves;
-    if (given.layers == Layers::MovingUnder || given.layers == Layers::MovingOver) {
-        halves = given;
-        halves.layers = Layers::Moving;
-    }
-    const PaintOptions& o = halves.layers == Layers::Moving ? halves : given;
+                const PaintOptions& o) {
     const bool standing = o.layers != Layers::Moving, moving = o.layers != Layers::Standing;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -560,12 +560,10 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     // moving part is drawn over it, where their translucence lets it show.
     if (moving && standing) drawWedges(p, s, l, o);
     if (standing) drawTicksAndLabels(p, s, l, o);
-    if (under && !standing) drawWedges(p, s, l, o);
-    if (under) drawArms(p, s, l, o);
-    if (!over && !standing) {
-        p.restore();
-        return;
-    }
+    if (moving) apart(o, [&] {
+        if (!standing) drawWedges(p, s, l, o);
+        drawArms(p, s, l, o);
+    });
     drawMidpoints(p, s, l, o);
     drawGlyphs(p, s, l, o);
     if (standing) {

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "picture/layout.h"
 #include "picture/scene.h"
@@ -47,10 +48,8 @@ QString markSymbol(const Mark& mark, bool glyphs);
 TextMeasure fontMeasure(double pixels);
 
 // What a paint draws: all of the picture, or the part that stays while the dial moves (kept
-// in a picture of its own by the window) or the part that moves with it, drawn over that. The
-// moving part is also drawn in two halves, one after the other: its underlay (the listing's
-// wedges and the pointer's arms, translucent and without text) and the rest over it.
-enum class Layers { All, Standing, Moving, MovingUnder, MovingOver };
+// in a picture of its own by the window) or the part that moves with it, drawn over that.
+enum class Layers { All, Standing, Moving };
 
 // Texts that a turning dial draws step after step (the names, the tree, the caption), kept laid
 // out per font for a window's painter, so that a step draws them without shaping them again.
@@ -71,6 +70,10 @@ private:
 
 struct PaintOptions {
     TextCache* texts = nullptr;  // none: every text shaped as it is drawn (files, printing)
+    // Where set, runs the drawings of the large translucent fills that hold no text (the
+    // wedges and the arms, the tree's card) in their turn: a window hands them with its painter
+    // to a thread of the pool and waits. None: drawn here.
+    std::function<void(const std::function<void()>&)> apart;
     Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed
