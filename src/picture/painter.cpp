@@ -492,17 +492,26 @@ TextMeasure fontMeasure(double pixels) {
 }
 
 const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
-    if (fontKey_.isEmpty() || !(font == font_)) {
-        font_ = font;
-        fontKey_ = font.key();
+    if (last_ >= fonts_.size() || !(fonts_[last_].font == font)) {
+        last_ = 0;
+        while (last_ < fonts_.size() && !(fonts_[last_].font == font)) ++last_;
+        if (last_ == fonts_.size()) {
+            if (fonts_.size() >= 8) {
+                fonts_.clear();
+                count_ = 0;
+                last_ = 0;
+            }
+            fonts_.push_back({font, {}});
+        }
     }
-    QString key = fontKey_;
-    key += QChar(0x1f);
-    key += text;
-    auto found = entries_.constFind(key);
-    if (found != entries_.constEnd()) return *found;
+    QHash<QString, Entry>* entries = &fonts_[last_].entries;
+    auto found = entries->constFind(text);
+    if (found != entries->constEnd()) return *found;
     // Bounded: a dial turned round a large file names many pairs.
-    if (entries_.size() >= 4096) entries_.clear();
+    if (count_ >= 4096) {
+        for (OfFont& f : fonts_) f.entries.clear();
+        count_ = 0;
+    }
     Entry e;
     e.text = QStaticText(text);
     e.text.setTextFormat(Qt::PlainText);
@@ -512,7 +521,8 @@ const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
     e.advance = metrics.horizontalAdvance(text);
     e.ascent = metrics.ascent();
     e.descent = metrics.descent();
-    return *entries_.insert(key, e);
+    ++count_;
+    return *entries->insert(text, e);
 }
 
 Layout layoutForPainting(const Scene& scene, const QRectF& area) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "picture/layout.h"
 #include "picture/scene.h"
@@ -63,9 +64,14 @@ public:
     const Entry& get(const QFont& font, const QString& text);
 
 private:
-    QHash<QString, Entry> entries_;
-    QFont font_;  // the last font asked for, and its key
-    QString fontKey_;
+    // The texts of each font asked for lately; the last one asked for is looked at first.
+    struct OfFont {
+        QFont font;
+        QHash<QString, Entry> entries;
+    };
+    std::vector<OfFont> fonts_;
+    std::size_t last_ = 0;
+    std::size_t count_ = 0;  // texts kept in all
 };
 
 struct PaintOptions {
