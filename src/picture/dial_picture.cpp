@@ -104,7 +104,7 @@ void DialPicture::dialGone() {
     update();
 }
 
-void DialPicture::ensureScene() {
+void DialPicture::ensureScene(bool withLabels) {
     if (!source_) {
         scene_.reset();
         return;
@@ -135,7 +135,7 @@ void DialPicture::ensureScene() {
         layoutSize_ = size();
         labelsPlaced_ = false;
     }
-    if (!labelsPlaced_) {
+    if (withLabels && !labelsPlaced_) {
         placeLabels(layout_, *scene_, fontMeasure(layout_.textSize));
         labelsPlaced_ = true;
     }
@@ -161,7 +161,7 @@ PaintOptions DialPicture::paintOptions() const {
 
 void DialPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ensureScene();
+    ensureScene(false);
     const QRectF area(rect());
     if (!scene_) {
         paintMessage(painter, area, QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
@@ -170,6 +170,7 @@ void DialPicture::paintEvent(QPaintEvent*) {
     PaintOptions options = paintOptions();
     const StandingKey key{scene_->generation, size(), devicePixelRatioF(), isDark(palette())};
     if (!(key == standingKey_) || standing_.isNull()) {
+        ensureScene();
         standing_ = QPixmap(size() * devicePixelRatioF());
         standing_.setDevicePixelRatio(devicePixelRatioF());
         QPainter under(&standing_);
@@ -181,16 +182,37 @@ void DialPicture::paintEvent(QPaintEvent*) {
     // The moving part goes onto a copy of the standing one, shown at once when drawn. Its
     // large translucent fills (wedges, arms, the tree's card) are what the raster engine cuts
     // into bands for its thread pool when drawn from this thread, waking its threads several
-    // times a step; drawn from one task of the pool they are drawn whole, while this thread
-    // waits. The same drawing in the same order: the same pixels.
+    // times a step; drawn from a task of the pool they are drawn whole. The wedges and arms
+    // need only the pointer and the listing's degrees: a task draws them while this thread
+    // places the tree and the names. The same drawing in the same order: the same pixels.
     const QImage standing = standing_.toImage();
     if (frame_.size() != standing.size() || frame_.format() != standing.format())
         frame_ = QImage(standing.size(), standing.format());
     frame_.setDevicePixelRatio(standing.devicePixelRatio());
     std::memcpy(frame_.bits(), standing.constBits(), static_cast<std::size_t>(standing.sizeInBytes()));
+    PaintOptions underOptions = options;
+    underOptions.layers = Layers::MovingUnder;
+    const Scene& scene = *scene_;
+    const auto drawUnder = [this, &area, &scene, &underOptions] {
+        QPainter onFrame(&frame_);
+        paintScene(onFrame, area, scene, layout_, underOptions);
+    };
+    QSemaphore underDrawn;
+    const bool started = QThreadPool::globalInstance()->tryStart([&drawUnder, &underDrawn] {
+        drawUnder();
+        underDrawn.release();
+    });
+    try {
+        ensureScene();  // the labels, touching no part of the layout the task reads
+    } catch (...) {
+        if (started) underDrawn.acquire();
+        throw;
+    }
+    if (started) underDrawn.acquire();
+    else drawUnder();  // no thread free: here, in bands
     {
         QPainter onFrame(&frame_);
-        options.layers = Layers::Moving;
+        options.layers = Layers::MovingOver;
         options.texts = &texts_;
         options.apart = [](const std::function<void()>& draw) {
             QSemaphore drawn;
@@ -200,7 +222,7 @@ void DialPicture::paintEvent(QPaintEvent*) {
                 }))
                 drawn.acquire();
             else
-                draw();  // no thread free: here, in bands
+                draw();
         };
         paintScene(onFrame, area, *scene_, layout_, options);
     }

@@ -76,7 +76,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void ensureScene();
+    // The scene and layout for the dial as it stands; the tree and the names placed unless
+    // told otherwise.
+    void ensureScene(bool withLabels = true);
     void turnTo(double x, double y);
     void step(int degrees);
     void moveDial(long long degree);

@@ -532,7 +532,16 @@ Layout layoutForPainting(const Scene& scene, const QRectF& area) {
 }
 
 void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l,
-                const PaintOptions& o) {
+                const PaintOptions& given) {
+    // A half of the moving part draws as the moving part does.
+    const bool under = given.layers != Layers::Standing && given.layers != Layers::MovingOver;
+    const bool over = given.layers != Layers::Standing && given.layers != Layers::MovingUnder;
+    PaintOptions halves;
+    if (given.layers == Layers::MovingUnder || given.layers == Layers::MovingOver) {
+        halves = given;
+        halves.layers = Layers::Moving;
+    }
+    const PaintOptions& o = halves.layers == Layers::Moving ? halves : given;
     const bool standing = o.layers != Layers::Moving, moving = o.layers != Layers::Standing;
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -570,10 +579,14 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     // moving part is drawn over it, where their translucence lets it show.
     if (moving && standing) drawWedges(p, s, l, o);
     if (standing) drawTicksAndLabels(p, s, l, o);
-    if (moving) apart(o, [&] {
+    if (under) apart(o, [&] {
         if (!standing) drawWedges(p, s, l, o);
         drawArms(p, s, l, o);
     });
+    if (!over && !standing) {
+        p.restore();
+        return;
+    }
     drawMidpoints(p, s, l, o);
     drawGlyphs(p, s, l, o);
     if (standing) {

@@ -49,8 +49,10 @@ QString markSymbol(const Mark& mark, bool glyphs);
 TextMeasure fontMeasure(double pixels);
 
 // What a paint draws: all of the picture, or the part that stays while the dial moves (kept
-// in a picture of its own by the window) or the part that moves with it, drawn over that.
-enum class Layers { All, Standing, Moving };
+// in a picture of its own by the window) or the part that moves with it, drawn over that. The
+// moving part is also drawn in two halves, one after the other: its underlay (the listing's
+// wedges and the pointer's arms, translucent and without text) and the rest over it.
+enum class Layers { All, Standing, Moving, MovingUnder, MovingOver };
 
 // Texts that a turning dial draws step after step (the names, the tree, the caption), kept laid
 // out per font for a window's painter, so that a step draws them without shaping them again.
