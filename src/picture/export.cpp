@@ -5,12 +5,14 @@
 #include <QGuiApplication>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "dial/dial_state.h"
 #include "picture/painter.h"
@@ -111,6 +113,51 @@ void chooseOffscreenWithoutDisplay() {
 #endif
 }
 
+// What the export reads and builds before it draws.
+struct Prepared {
+    dial::DialState state;
+    dial::TTransit natal;
+    SceneCharts charts;
+    Scene scene;
+};
+
+// Reads the files and builds the scene, as runExport's thread does. The options map is only
+// read here (find, never operator[]), so that the thread starting Qt meanwhile may read it too.
+void prepare(Prepared& p, const std::map<std::string, std::string>& options, double at,
+             int harmonic, bool toReport) {
+    const auto option = [&](const char* name) -> const std::string* {
+        const auto found = options.find(name);
+        return found == options.end() ? nullptr : &found->second;
+    };
+    const std::string& mxf = *option("--mxf");
+    dial::TZpos midp;
+    if (toReport) {
+        midp.loadFromFile(mxf);
+    } else {
+        ui::Lines lines;
+        lines.loadFromFile(mxf);
+        midp.setLines(std::move(lines));
+    }
+    midp.degree = at;
+    midp.hn = harmonic;
+    p.state.Midp = std::move(midp);
+    if (const std::string* chart = option("--chart")) {
+        p.state.TChart.loadFromFile(*chart);
+        p.state.ChFileSelected = true;
+    }
+    if (const std::string* progressed = option("--progressed")) {
+        p.state.TPChart.loadFromFile(*progressed);
+        p.state.PChFileSelected = true;
+    }
+    p.charts.natalName = dial::chartBeside(mxf);
+    if (!p.charts.natalName.empty()) p.natal.loadFromFile(p.charts.natalName);
+    p.charts.natal = &p.natal;
+    p.charts.midpointName = mxf;
+    if (const std::string* chart = option("--chart")) p.charts.transitName = *chart;
+    if (const std::string* progressed = option("--progressed")) p.charts.progressedName = *progressed;
+    p.scene = buildScene(p.state, at, harmonic, p.charts);
+}
+
 }  // namespace
 
 bool isExportCommand(int argc, char** argv) {
@@ -150,9 +197,26 @@ int runExport(int argc, char** argv) {
         }
     }
 
+    // Reading the files and building the scene need nothing of Qt: they run on a thread of
+    // their own while Qt starts, in the order they always ran, and the first failure among
+    // them is reported as it would have been. A picture reads the midpoint lines once, in the
+    // file's order, so it takes them as the file has them; a report lists them too, and takes
+    // them grouped by degree as a dial does.
+    const bool toReport = options.count("--export-report") != 0;
+    const bool startQt = !QCoreApplication::instance();
+    if (startQt) chooseOffscreenWithoutDisplay();
+    Prepared prepared;
+    std::exception_ptr failure;
+    std::jthread reader([&] {
+        try {
+            prepare(prepared, options, at, harmonic, toReport);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+
     std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        chooseOffscreenWithoutDisplay();
+    if (startQt) {
         static int appArgc = 1;
         static char appName[] = "zeva";
         static char* appArgv[] = {appName, nullptr};
@@ -160,30 +224,12 @@ int runExport(int argc, char** argv) {
     }
 
     try {
-        dial::DialState state;
-        dial::TZpos midp;
-        midp.loadFromFile(options["--mxf"]);
-        midp.degree = at;
-        midp.hn = harmonic;
-        state.Midp = std::move(midp);
-        if (options.count("--chart")) {
-            state.TChart.loadFromFile(options["--chart"]);
-            state.ChFileSelected = true;
-        }
-        if (options.count("--progressed")) {
-            state.TPChart.loadFromFile(options["--progressed"]);
-            state.PChFileSelected = true;
-        }
-        SceneCharts charts;
-        dial::TTransit natal;
-        charts.natalName = dial::chartBeside(options["--mxf"]);
-        if (!charts.natalName.empty()) natal.loadFromFile(charts.natalName);
-        charts.natal = &natal;
-        charts.midpointName = options["--mxf"];
-        if (options.count("--chart")) charts.transitName = options["--chart"];
-        if (options.count("--progressed")) charts.progressedName = options["--progressed"];
-        const Scene scene = buildScene(state, at, harmonic, charts);
-        if (!options.count("--export-report")) {
+        reader.join();
+        if (failure) std::rethrow_exception(failure);
+        const dial::DialState& state = prepared.state;
+        const SceneCharts& charts = prepared.charts;
+        const Scene& scene = prepared.scene;
+        if (!toReport) {
             savePicture(options["--export-picture"], scene, size, coloursFor(false));
             return 0;
         }

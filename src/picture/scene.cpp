@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <thread>
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -50,7 +51,11 @@ void addNatal(Scene& scene, const dial::TTransit& chart) {
 void stackRing(Scene& scene, Ring ring, double separation) {
     std::vector<StackItem> items;
     std::vector<Mark*> marks;
-    for (Mark& mark : scene.marks) {
+    // The midpoints' ring is a run of marks of its own: the others lie before and after it.
+    for (std::size_t i = 0; i < scene.marks.size(); ++i) {
+        if (i == scene.firstMidpoint && scene.endMidpoints > i) i = scene.endMidpoints;
+        if (i >= scene.marks.size()) break;
+        Mark& mark = scene.marks[i];
         if (mark.ring != ring) continue;
         items.push_back({mark.angle, mark.bin, 0});
         marks.push_back(&mark);
@@ -214,8 +219,9 @@ Placed placed(double longitude, int harmonic) {
 }
 
 // A midpoint's position as a code: the minute of the zodiac for the common form within the
-// signs (degrees below 30, minutes below 60), else -1 - its place among the other longitudes.
-// A large file finds the marks of its minutes in a table made once for the harmonic.
+// signs (degrees below 30, minutes below 60), else -1 - its place among the other longitudes
+// (a list of each part of the file read). A large file finds the marks of its minutes in a
+// table made once for the harmonic.
 class Positions {
 public:
     Positions(int harmonic, std::size_t lines) : harmonic_(harmonic) {
@@ -223,22 +229,22 @@ public:
         table_.resize(kMinutes);
         for (int code = 0; code < kMinutes; ++code) table_[static_cast<std::size_t>(code)] = placed(minuteLongitude(code), harmonic);
     }
-    int code(std::string_view line) {
+    int code(std::string_view line, std::vector<double>& other) const {
         double d = 0, m = 0;
         std::size_t sign = 0;
         if (commonPosition(line, d, m, sign) && d < 30 && m < 60)
             return static_cast<int>(sign) * 1800 + static_cast<int>(d) * 60 + static_cast<int>(m);
-        other_.push_back(dial::midpointPosition(line));
-        return -static_cast<int>(other_.size());
+        other.push_back(dial::midpointPosition(line));
+        return -static_cast<int>(other.size());
     }
-    Placed of(int code) const {
-        if (code < 0) return placed(other_[static_cast<std::size_t>(-code - 1)], harmonic_);
+    Placed of(int code, const std::vector<double>& other) const {
+        if (code < 0) return placed(other[static_cast<std::size_t>(-code - 1)], harmonic_);
         if (!table_.empty()) return table_[static_cast<std::size_t>(code)];
         return placed(minuteLongitude(code), harmonic_);
     }
-    int slot(int code) const {
+    int slot(int code, const std::vector<double>& other) const {
         if (code >= 0 && !table_.empty()) return table_[static_cast<std::size_t>(code)].slot;
-        return slotOf(code < 0 ? other_[static_cast<std::size_t>(-code - 1)] : minuteLongitude(code));
+        return slotOf(code < 0 ? other[static_cast<std::size_t>(-code - 1)] : minuteLongitude(code));
     }
 
 private:
@@ -248,8 +254,35 @@ private:
     }
     int harmonic_;
     std::vector<Placed> table_;
-    std::vector<double> other_;
 };
+
+// Runs f(0) .. f(parts - 1), each on a thread of its own but the first, and waits for all.
+template <class F>
+void inParallel(std::size_t parts, F&& f) {
+    std::vector<std::jthread> threads;
+    threads.reserve(parts);
+    for (std::size_t k = 1; k < parts; ++k) threads.emplace_back([&f, k] { f(k); });
+    f(0);
+}
+
+// Asks for the pages of [from, to) at once, so that writing them later does not fault.
+void populate(const void* from, const void* to) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto a = (reinterpret_cast<std::uintptr_t>(from) + kPage - 1) & ~(kPage - 1);
+    const auto b = reinterpret_cast<std::uintptr_t>(to) & ~(kPage - 1);
+    if (b > a) ::madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+// A file this large is read in parts on a few threads: each part's lines are decoded on its
+// own, and each mark goes to the place the whole file's order gives it, so that the marks are
+// the same however many parts there are.
+constexpr std::size_t kLinesForParts = 100000;
+constexpr std::size_t kMostParts = 4;
 
 // The midpoint marks in order of their whole degree as the listing rounds it, in file order
 // within a degree, those beyond the table's degrees last: the hits of a point are then one run
@@ -258,34 +291,76 @@ void addMidpoints(Scene& scene, const ui::Lines& lines) {
     struct Found {
         int line, code;
     };
-    std::vector<Found> found;
-    reserveLarge(found, lines.size());
-    Positions positions(scene.harmonic, lines.size());
-    const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
-    scene.degreeLow = kLowDegree;
-    scene.degreeStart.assign(slots + 2, 0);  // the last slot holds the far ones
+    struct Part {
+        std::size_t from = 0, to = 0;
+        std::vector<Found> found;
+        std::vector<double> other;  // the longitudes of the lines not in the common form
+        std::vector<int> count;     // of marks a slot, then the place of the slot's next mark
+    };
     const std::size_t n = lines.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // A file loaded grouped by degree keeps its lines apart from the file's order: each is
-        // asked for some steps ahead, so that none waits for memory when its turn comes.
-        if (i + kAhead < n) __builtin_prefetch(lines[i + kAhead].data());
-        const std::string_view line = lines[i];
-        if (!dial::isMidpointLine(line)) continue;
-        const int code = positions.code(line);
-        found.push_back({static_cast<int>(i), code});
-        ++scene.degreeStart[static_cast<std::size_t>(positions.slot(code)) + 1];
+    const Positions positions(scene.harmonic, n);
+    const std::size_t slots = static_cast<std::size_t>(kHighDegree - kLowDegree);
+    std::size_t parts = 1;
+    if (n >= kLinesForParts)
+        parts = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostParts);
+    std::vector<Part> part(parts);
+    for (std::size_t k = 0; k < parts; ++k) {
+        part[k].from = n * k / parts;
+        part[k].to = n * (k + 1) / parts;
+    }
+    inParallel(parts, [&](std::size_t k) {
+        Part& p = part[k];
+        reserveLarge(p.found, p.to - p.from);
+        p.count.assign(slots + 1, 0);  // the last slot holds the far ones
+        for (std::size_t i = p.from; i < p.to; ++i) {
+            // A file loaded grouped by degree keeps its lines apart from the file's order:
+            // each is asked for some steps ahead, so that none waits for memory when its turn
+            // comes.
+            if (i + kAhead < n) __builtin_prefetch(lines[i + kAhead].data());
+            const std::string_view line = lines[i];
+            if (!dial::isMidpointLine(line)) continue;
+            const int code = positions.code(line, p.other);
+            p.found.push_back({static_cast<int>(i), code});
+            ++p.count[static_cast<std::size_t>(positions.slot(code, p.other))];
+        }
+    });
+    scene.degreeLow = kLowDegree;
+    scene.degreeStart.assign(slots + 2, 0);
+    std::size_t total = 0;
+    for (const Part& p : part) {
+        total += p.found.size();
+        for (std::size_t s = 0; s <= slots; ++s) scene.degreeStart[s + 1] += p.count[s];
     }
     for (std::size_t k = 1; k < scene.degreeStart.size(); ++k) scene.degreeStart[k] += scene.degreeStart[k - 1];
-    // Each mark written straight to its place: one pass in file order, no gather.
+    // Each part's marks of a slot follow those of the parts before it.
     std::vector<int> next(scene.degreeStart.begin(), scene.degreeStart.end() - 1);
-    scene.firstMidpoint = scene.marks.size();
-    reserveLarge(scene.marks, scene.marks.size() + found.size() + 22);
-    scene.marks.resize(scene.firstMidpoint + found.size());
-    Mark* base = scene.marks.data() + scene.firstMidpoint;
-    for (const Found& f : found) {
-        const Placed p = positions.of(f.code);
-        base[next[static_cast<std::size_t>(p.slot)]++] = {Ring::Midpoints, false, f.line, p.longitude, p.angle, p.bin, 0};
+    for (Part& p : part) {
+        for (std::size_t s = 0; s <= slots; ++s) {
+            const int count = p.count[s];
+            p.count[s] = next[s];
+            next[s] += count;
+        }
     }
+    scene.firstMidpoint = scene.marks.size();
+    reserveLarge(scene.marks, scene.marks.size() + total + 22);
+    if (parts > 1) {
+        // The marks' pages asked for by all the parts at once, before they are filled in.
+        const Mark* const start = scene.marks.data() + scene.firstMidpoint;
+        inParallel(parts, [&](std::size_t k) {
+            populate(start + total * k / parts, start + total * (k + 1) / parts);
+        });
+    }
+    scene.marks.resize(scene.firstMidpoint + total);
+    Mark* const base = scene.marks.data() + scene.firstMidpoint;
+    // Each mark written straight to its place: one pass in file order, no gather.
+    inParallel(parts, [&](std::size_t k) {
+        Part& p = part[k];
+        for (const Found& f : p.found) {
+            const Placed placedMark = positions.of(f.code, p.other);
+            base[p.count[static_cast<std::size_t>(placedMark.slot)]++] = {
+                Ring::Midpoints, false, f.line, placedMark.longitude, placedMark.angle, placedMark.bin, 0};
+        }
+    });
     scene.endMidpoints = scene.marks.size();
 }
 

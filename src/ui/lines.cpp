@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -519,6 +521,37 @@ long long readFully(int fd, char* p, std::size_t n) {
     return static_cast<long long>(got);
 }
 
+// Asks for the pages of a large buffer a few megabytes at a time on a thread of its own, ahead
+// of the reads that fill them, so that the reading thread neither faults on each page nor
+// waits while the system clears it. The contents are left as they are; stop() (or the end of
+// the pager) waits for the thread, which stops at its next step.
+class Pager {
+public:
+    Pager() = default;
+    Pager(const Pager&) = delete;
+    Pager& operator=(const Pager&) = delete;
+    ~Pager() { stop(); }
+    void start(char* data, std::size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+        thread_ = std::thread([this, data, size] {
+            for (std::size_t from = 0; from < size && !stopped_.load(std::memory_order_relaxed); from += kMapUnit)
+                ::madvise(data + from, std::min(kMapUnit, size - from), MADV_POPULATE_WRITE);
+        });
+#else
+        (void)data;
+        (void)size;
+#endif
+    }
+    void stop() {
+        stopped_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> stopped_{false};
+    std::thread thread_;
+};
+
 // The size of one read: small enough that the split finds the piece still in the cache.
 constexpr std::size_t kReadPiece = std::size_t{1} << 16;
 // A file is taken as unchanged by its size and times only once these have stood for a while:
@@ -591,6 +624,9 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
                       ? 4 * kReadPiece
                       : static_cast<std::size_t>(std::min<std::uint64_t>(size, 64u << 20)) + 1);
     Splitter splitter(*read, bytes, &keep);
+    // Once the first piece has not ended the text, a large buffer's pages are asked for ahead.
+    Pager pager;
+    bool paged = keep || grouping;
     Splitter::State state = Splitter::State::More;
     std::size_t have = 0;       // bytes in the buffer: the lines kept, then the rest unsplit
     std::uint64_t total = 0;  // bytes read from the file
@@ -598,7 +634,10 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
     while (state == Splitter::State::More) {
         if (progress && progress->cancel) return false;
         // A file that grew since it was measured is read to its end, within the limit.
-        if (have == bytes.capacity()) bytes.ensureCapacity(have + kReadPiece);
+        if (have == bytes.capacity()) {
+            pager.stop();  // the buffer may move
+            bytes.ensureCapacity(have + kReadPiece);
+        }
         const std::size_t want = std::min(kReadPiece, bytes.capacity() - have);
         const long long got = readFully(file.get(), bytes.data() + have, want);
         if (got < 0) throw Error(cannotOpenFile(name));
@@ -607,6 +646,10 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
         if (total > kMaxFileSize) throw Error(fileTooLarge(name));
         state = splitter.feed(have, static_cast<std::size_t>(got) < want);
         if (state == Splitter::State::More) have = splitter.compact(have);
+        if (!paged && state == Splitter::State::More) {
+            paged = true;
+            if (bytes.capacity() >= kMapped) pager.start(bytes.data(), bytes.capacity());
+        }
         if (!tableSized && state == Splitter::State::More) {
             // The first piece tells the length of a line; the table is sized once from it.
             tableSized = true;
@@ -615,6 +658,7 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
         }
         if (progress) progress->done = total;
     }
+    pager.stop();
     file.close();
     read->bytes.shrinkToFit();
 

@@ -279,26 +279,36 @@ TEST(Scene, PairLabel) {
 // A large file takes its marks from a table of the zodiac's minutes: each mark must be what its
 // own line reads as, whatever the form of its position, in order of the listing's whole degree.
 TEST(Scene, MarksOfALargeFileAreTheirLinesOwn) {
-    ui::Lines lines;
+    // The larger file is read in parts on several threads: its marks stand as the smaller's do.
     const std::string odd[] = {"45Ari70", " 7Leo 5", "29Pis59", " 0Ari 0", "15ari23", "xxYyyzz", "30Tau00"};
-    for (int i = 0; i < 60000; ++i) {
-        const std::string at = i % 97 == 0 ? odd[(i / 97) % 7] : position((i * 7919) % (360 * 60));
-        lines.add(i % 5 == 0 ? "Midpoint       " + at + " Con          Mars" : midpoint(at));
-    }
-    dial::DialState state;
-    state.Midp.setLines(lines);
-    for (int harmonic : {1, 7, 32}) {
-        const Scene s = buildScene(state, 0, harmonic);
-        ASSERT_EQ(48000u, s.endMidpoints - s.firstMidpoint);
-        double last = -1e9;
-        for (std::size_t i = s.firstMidpoint; i < s.endMidpoints; ++i) {
-            const Mark& m = s.marks[i];
-            const double lon = zodiac::SigToDeg(lines[static_cast<std::size_t>(m.number)], 0);
-            ASSERT_EQ(0, std::memcmp(&lon, &m.longitude, sizeof lon)) << lines[static_cast<std::size_t>(m.number)];
-            ASSERT_EQ(angleOf(lon, harmonic), m.angle);
-            ASSERT_EQ(dialBin(lon, harmonic), m.bin);
-            ASSERT_LE(last, zodiac::Round(lon));
-            last = zodiac::Round(lon);
+    for (int count : {60000, 150000}) {
+        ui::Lines lines;
+        for (int i = 0; i < count; ++i) {
+            const std::string at = i % 97 == 0 ? odd[(i / 97) % 7] : position((i * 7919) % (360 * 60));
+            lines.add(i % 5 == 0 ? "Midpoint       " + at + " Con          Mars" : midpoint(at));
+        }
+        dial::DialState state;
+        state.Midp.setLines(lines);
+        for (int harmonic : {1, 7, 32}) {
+            SCOPED_TRACE(std::to_string(count) + " lines, H" + std::to_string(harmonic));
+            const Scene s = buildScene(state, 0, harmonic);
+            ASSERT_EQ(static_cast<std::size_t>(count) / 5 * 4, s.endMidpoints - s.firstMidpoint);
+            double last = -1e9;
+            int lastLine = -1;
+            for (std::size_t i = s.firstMidpoint; i < s.endMidpoints; ++i) {
+                const Mark& m = s.marks[i];
+                const double lon = zodiac::SigToDeg(lines[static_cast<std::size_t>(m.number)], 0);
+                ASSERT_EQ(0, std::memcmp(&lon, &m.longitude, sizeof lon)) << lines[static_cast<std::size_t>(m.number)];
+                ASSERT_EQ(angleOf(lon, harmonic), m.angle);
+                ASSERT_EQ(dialBin(lon, harmonic), m.bin);
+                ASSERT_LE(last, zodiac::Round(lon));
+                // Within a whole degree, in the order of the file.
+                if (last == zodiac::Round(lon)) {
+                    ASSERT_LT(lastLine, m.number);
+                }
+                last = zodiac::Round(lon);
+                lastLine = m.number;
+            }
         }
     }
 }

@@ -238,6 +238,24 @@ TEST(LinesFile, LoadReadsAsParseAcrossReadPieces) {
     }
 }
 
+// A file of many megabytes is read into memory mapped for it, whose pages are asked for
+// ahead of the reads: the lines are those of parse, also where the text ends inside it.
+TEST(LinesFile, LargeFileLoadsAsParse) {
+    TempDir dir;
+    const std::string name = dir.file("large.mxf");
+    std::string text;
+    for (std::size_t i = 0; text.size() < (std::size_t{12} << 20); ++i)
+        text += std::string(1 + i * 7919 % 250, static_cast<char>('a' + i % 26)) + (i % 3 ? "\r\n" : "\n");
+    for (const std::size_t end : {text.size(), std::size_t{10} << 20}) {
+        std::string cut = text;
+        if (end < cut.size()) cut[end] = '\0';
+        writeBytes(name, cut);
+        Lines lines{"old"};
+        lines.loadFromFile(name);
+        ASSERT_EQ(Lines::parse(cut), lines) << end;
+    }
+}
+
 // A file whose text ends early is read only up to there: a sparse file of the largest size
 // accepted, its text ended by a NUL or a Ctrl-Z, loads at once into the few lines before it,
 // without the memory of the file.
