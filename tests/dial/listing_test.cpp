@@ -25,6 +25,14 @@ std::string midpoint(const std::string& position, const std::string& a = "Sun",
     return line + b;
 }
 
+// A position in the midpoint writer's form (" 5Ari07") from minutes of the zodiac.
+std::string writerPosition(unsigned minutes) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%2u%s%02u", minutes / 60 % 30,
+                  zodiac::kSigns[minutes / 60 / 30].name, minutes % 60);
+    return std::string(text);
+}
+
 // A 14-line chart with every body at `rest`, except the ones given.
 TTransit chart(std::vector<std::pair<int, std::string>> bodies, const std::string& rest = "10Sco00") {
     const char* names[] = {"Sun ", "Moon", "Merc", "Venu", "Mars", "Jupi",
@@ -266,13 +274,7 @@ int reference(const DialState& s, double zo, int hn, bool pictures, ListingOutpu
 TEST(Listing, AgreesWithTestingEveryLineOnAGeneratedFile) {
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    auto position = [&] {
-        const unsigned minutes = (next() >> 8) % (360 * 60);
-        char text[8];
-        std::snprintf(text, sizeof text, "%2u%s%02u", minutes / 60 % 30,
-                      zodiac::kSigns[minutes / 60 / 30].name, minutes % 60);
-        return std::string(text);
-    };
+    auto position = [&] { return writerPosition((next() >> 8) % (360 * 60)); };
     ui::Lines lines;
     for (int i = 0; i < 600; ++i) {
         if (next() % 4 == 0) lines.add("Midpoint       " + position() + " Con          Mars");
@@ -326,18 +328,12 @@ TEST(Listing, AFileReadGroupedListsAsTestingEveryLine) {
 
     std::uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    auto position = [&](unsigned minutes) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%2u%s%02u", minutes / 60 % 30,
-                      zodiac::kSigns[minutes / 60 / 30].name, minutes % 60);
-        return std::string(text);
-    };
     ui::Lines lines;
     for (int i = 0; i < 6000; ++i) {
         // Many lines on a few degrees, so that a degree's lines fill several runs of memory.
         const unsigned minutes = i % 3 == 0 ? (next() >> 8) % (360 * 60) : 600 + (next() >> 8) % 240;
-        if (next() % 5 == 0) lines.add("Midpoint       " + position(minutes) + " Con          Mars");
-        else lines.add(midpoint(position(minutes), i % 2 ? "Venus" : "Mars", "Pluto"));
+        if (next() % 5 == 0) lines.add("Midpoint       " + writerPosition(minutes) + " Con          Mars");
+        else lines.add(midpoint(writerPosition(minutes), i % 2 ? "Venus" : "Mars", "Pluto"));
         if (i % 1000 == 0) {
             for (const char* odd : {"29Pis30", "29Pis29", "29Pis31", " 0Ari30", " 0Ari31", " 0Ari29",
                                     "-5Ari07", "99Pis99", " 4Ari5 ", "04Ari07", " 0Xyz10", "", "ab"})
