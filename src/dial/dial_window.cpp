@@ -584,18 +584,9 @@ ui::Lines TMDIChild::readMidpointFile(const std::string& name) {
     // On a failure the list shows what the load leaves (the lines before a line too long, or
     // what it showed), and the dial keeps what it had. The file is read grouped as the dial
     // lists it; the list shows it in its own order.
-    ui::Lines loaded = ListBox2Items->lines();
-    try {
-        ui::loadWithProgress(this, loaded, name, &dial::TZpos::midpointGrouping);
-    } catch (const ui::Cancelled&) {
-        throw;
-    } catch (...) {
-        ListBox2Items->setLines(std::move(loaded));
-        throw;
-    }
-    ListBox2Items->setLines(loaded);
+    ListBox2Items->loadFromFile(name, &dial::TZpos::midpointGrouping, this);
     ui::showFromFirstLine(*ListBox2);  // a new file is seen from its first line
-    return loaded;  // the same bytes, shared, not a copy
+    return ListBox2Items->lines();  // the same bytes, shared, not a copy
 }
 
 void TMDIChild::FormCreate() {

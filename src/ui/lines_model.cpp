@@ -55,13 +55,13 @@ void LinesModel::clear() {
     endResetModel();
 }
 
-void LinesModel::loadFromFile(const std::string& name) {
+void LinesModel::loadFromFile(const std::string& name, const Grouping* grouping, QWidget* parent) {
     // Lines keeps its lines when the file cannot be opened and holds the lines read before a
     // line too long, which is what the view shows on either way out; a cancelled load leaves
     // the model untouched. The view keeps painting the old lines while a large file is read.
     Lines loaded = lines_;
     try {
-        loadWithProgress(QApplication::activeWindow(), loaded, name);
+        loadWithProgress(parent ? parent : QApplication::activeWindow(), loaded, name, grouping);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {

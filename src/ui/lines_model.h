@@ -8,6 +8,8 @@
 
 #include "ui/lines.h"
 
+class QWidget;
+
 namespace ui {
 
 class LinesModel : public QAbstractListModel {
@@ -25,7 +27,10 @@ public:
     void clear();
     // Replaces the lines from a file by the rules of Lines::loadFromFile: on a file that cannot
     // be opened the model keeps its lines; on "Line too long" it shows the lines before it.
-    void loadFromFile(const std::string& name);
+    // A grouping, when given, is that of Lines::loadFromFile; the progress dialog of a long
+    // read belongs to parent (by default the active window).
+    void loadFromFile(const std::string& name, const Grouping* grouping = nullptr,
+                      QWidget* parent = nullptr);
     int count() const { return lines_.count(); }
     std::string_view at(long long i) const { return lines_.at(i); }
 
