@@ -1,17 +1,193 @@
 #include "ui/list_view.h"
 
 #include <QAbstractItemDelegate>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <memory>
 #include <typeinfo>
 
 #include "ui/lines_model.h"
-#include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// The printable ASCII characters, whose glyphs a table may hold.
+constexpr char16_t kFirstTabled = 0x20, kLastTabled = 0x7e;
+constexpr int kTabled = kLastTabled - kFirstTabled + 1;
+
+// How a font lays out printable ASCII, where it does so glyph by glyph: each character's glyph
+// and advance, and where the first glyph of a line stands (its baseline below the line's top).
+// A layout of text shows any kerning, ligature or other change one character makes to the
+// next: the pairs of characters seen laid out as the table has them are kept, and a text with
+// a pair not seen yet is laid out once to see it. A pair laid out otherwise ends the table's
+// use for the font.
+struct GlyphTable {
+    QFont font;
+    bool usable = false;
+    QRawFont raw;
+    std::array<quint32, kTabled> glyph{};
+    std::array<qreal, kTabled> advance{};
+    QPointF first;
+    std::bitset<kTabled * kTabled> seen;
+
+    std::size_t pair(QChar a, QChar b) const {
+        return (a.unicode() - kFirstTabled) * std::size_t{kTabled} + (b.unicode() - kFirstTabled);
+    }
+    // Whether every pair of neighbours in the text (all tabled) has been seen laid out.
+    bool known(const QString& text) const {
+        for (qsizetype i = 1; i < text.size(); ++i)
+            if (!seen[pair(text[i - 1], text[i])]) return false;
+        return true;
+    }
+    // The glyphs and their places in a line from the top left, from the table.
+    void place(const QString& text, std::vector<quint32>& glyphs, std::vector<QPointF>& places) const {
+        glyphs.clear();
+        places.clear();
+        QPointF at = first;
+        for (const QChar ch : text) {
+            const std::size_t c = ch.unicode() - kFirstTabled;
+            glyphs.push_back(glyph[c]);
+            places.push_back(at);
+            at.rx() += advance[c];
+        }
+    }
+    // Lays the text out and keeps its pairs where it lies as the table has it; else the table
+    // is no longer used.
+    bool learn(const QString& text);
+};
+
+// Lays a line of text out as a QStaticText does: one line from the top left, leading included.
+QList<QGlyphRun> laidOut(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLeadingIncluded(true);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    return layout.glyphRuns();
+}
+
+// The glyphs and places of a laid-out line, where one font holds them all.
+bool glyphsOf(const QList<QGlyphRun>& runs, QRawFont& raw, std::vector<quint32>& glyphs,
+              std::vector<QPointF>& places) {
+    glyphs.clear();
+    places.clear();
+    if (runs.isEmpty()) return false;
+    raw = runs.front().rawFont();
+    for (const QGlyphRun& run : runs) {
+        if (!(run.rawFont() == raw)) return false;  // a fallback font
+        const QList<quint32> g = run.glyphIndexes();
+        const QList<QPointF> p = run.positions();
+        if (g.size() != p.size()) return false;
+        glyphs.insert(glyphs.end(), g.begin(), g.end());
+        places.insert(places.end(), p.begin(), p.end());
+    }
+    return true;
+}
+
+bool GlyphTable::learn(const QString& text) {
+    QRawFont laidRaw;
+    std::vector<quint32> g, want;
+    std::vector<QPointF> p, wantAt;
+    place(text, want, wantAt);
+    if (!glyphsOf(laidOut(text, font), laidRaw, g, p) || !(laidRaw == raw) || g != want || p != wantAt) {
+        usable = false;
+        return false;
+    }
+    for (qsizetype i = 1; i < text.size(); ++i) seen[pair(text[i - 1], text[i])] = true;
+    return true;
+}
+
+GlyphTable makeTable(const QFont& font, const QString& sample) {
+    GlyphTable table;
+    table.font = font;
+    QString every;
+    for (char16_t c = kFirstTabled; c <= kLastTabled; ++c) every.append(QChar(c));
+    every.append(QChar(kFirstTabled));
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> places;
+    if (!glyphsOf(laidOut(every, font), table.raw, glyphs, places) ||
+        glyphs.size() != static_cast<std::size_t>(every.size()))
+        return table;
+    for (std::size_t i = 0; i + 1 < glyphs.size(); ++i) {
+        if (places[i].y() != places[0].y()) return table;
+        table.glyph[i] = glyphs[i];
+        table.advance[i] = places[i + 1].x() - places[i].x();
+    }
+    table.first = places[0];
+    table.usable = true;
+    if (!table.learn(every) || !table.learn(sample)) return table;
+
+    // Drawn from the table as the laid-out text draws, at a place between pixels too; where
+    // not, the rows are laid out one by one. (The first text asked for: its glyphs are drawn
+    // anyway.)
+    QImage drawn[2];
+    const QFontMetricsF metrics(font);
+    const QSize size(static_cast<int>(std::ceil(metrics.horizontalAdvance(sample))) + 8,
+                     static_cast<int>(std::ceil(metrics.height())) + 12);
+    for (int way = 0; way < 2; ++way) {
+        drawn[way] = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drawn[way].fill(Qt::white);
+        QPainter painter(&drawn[way]);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const QPointF at(3, 7.5 + 1.0 / 128);
+        if (way == 0) {
+            QStaticText laid(sample);
+            laid.setTextFormat(Qt::PlainText);
+            laid.prepare(QTransform(), font);
+            painter.drawStaticText(at, laid);
+        } else {
+            table.place(sample, glyphs, places);
+            QGlyphRun run;
+            run.setRawFont(table.raw);
+            run.setRawData(glyphs.data(), places.data(), static_cast<int>(glyphs.size()));
+            painter.drawGlyphRun(at, run);
+        }
+    }
+    table.usable = drawn[0] == drawn[1];
+    return table;
+}
+
+// The tables of the fonts asked for lately, on the window thread; a new one is tried on the
+// text asked for (printable ASCII).
+GlyphTable& tableFor(const QFont& font, const QString& text) {
+    static std::vector<std::unique_ptr<GlyphTable>> tables;
+    for (const auto& t : tables)
+        if (t->font == font) return *t;
+    if (tables.size() >= 4) tables.erase(tables.begin());
+    tables.push_back(std::make_unique<GlyphTable>(makeTable(font, text)));
+    return *tables.back();
+}
+
+bool tabled(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() < kFirstTabled || c.unicode() > kLastTabled) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ListView::drawsFromGlyphTable(const QFont& font, const QString& text) {
+    if (!tabled(text)) return false;
+    GlyphTable& table = tableFor(font, text);
+    return table.usable && (table.known(text) || table.learn(text));
+}
 
 void showFromFirstLine(QAbstractItemView& view) {
     view.scrollToTop();
@@ -249,6 +425,22 @@ ListView::PlainText ListView::plainText(const QStyleOptionViewItem& option, cons
 
 void ListView::drawPlainRow(QPainter& painter, const QStyleOptionViewItem& option, const PlainText& plain,
                             const QString& text) {
+    const QPoint at = option.rect.topLeft() + plain.offset;
+    const QTransform& device = painter.deviceTransform();
+    const bool whole = device.type() <= QTransform::TxTranslate && device.dx() == std::floor(device.dx()) &&
+                       device.dy() == std::floor(device.dy());
+    if (whole && drawsFromGlyphTable(option.font, text)) {
+        const GlyphTable& table = tableFor(option.font, text);
+        {
+            // Each glyph where the laid-out text puts it: the first where the line begins, each
+            // next one an advance on.
+            table.place(text, glyphs_, places_);
+            run_.setRawFont(table.raw);
+            run_.setRawData(glyphs_.data(), places_.data(), static_cast<int>(glyphs_.size()));
+            painter.drawGlyphRun(QPointF(at.x(), at.y() + plain.middle), run_);
+            return;
+        }
+    }
     if (textsFont_ != option.font || texts_.size() >= 4096) {
         texts_.clear();
         textsFont_ = option.font;
@@ -260,7 +452,6 @@ void ListView::drawPlainRow(QPainter& painter, const QStyleOptionViewItem& optio
         laid.prepare(QTransform(), option.font);
         found = texts_.insert(text, laid);
     }
-    const QPoint at = option.rect.topLeft() + plain.offset;
     painter.drawStaticText(QPointF(at.x(), at.y() + plain.middle), *found);
 }
 

@@ -7,10 +7,12 @@
 // back, a model reset).
 #pragma once
 
+#include <QGlyphRun>
 #include <QHash>
 #include <QListView>
 #include <QStaticText>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -22,6 +24,11 @@ public:
     using QListView::QListView;
     // True while a key press of the user's is being handled by the view.
     bool inKeyPress() const { return inKeyPress_; }
+    // Whether a plain row of this text in this font is drawn from a table of the font's glyphs,
+    // without laying the text out: where the text is printable ASCII that the font lays out
+    // glyph by glyph, each character with its own advance (as a fixed-pitch face without
+    // kerning or ligatures does), and the table draws as the laid-out text does.
+    static bool drawsFromGlyphTable(const QFont& font, const QString& text);
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -60,6 +67,10 @@ private:
                       const QString& text);
     QHash<QString, QStaticText> texts_;
     QFont textsFont_;
+    // The glyphs and places of the row being drawn from the font's table.
+    std::vector<quint32> glyphs_;
+    std::vector<QPointF> places_;
+    QGlyphRun run_;
 
     bool inKeyPress_ = false;
     mutable std::optional<QSize> rowSize_;

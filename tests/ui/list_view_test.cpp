@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/lines_model.h"
+#include "ui/platform.h"
 
 namespace ui {
 namespace {
@@ -137,10 +138,30 @@ TEST(ListView, DrawsAndPlacesRowsAsQListViewDoes) {
     // In the dial's bold fixed-pitch face, scrolled sideways.
     QFont bold(QStringLiteral("Courier New"), 10);
     bold.setBold(true);
+    // Its rows are drawn from a table of the face's glyphs; a proportional face's text that it
+    // kerns, and text outside printable ASCII, are laid out row by row.
+    const QString row = QStringLiteral("SuMo: 15Ari23 Sun |---------TranMars: 15Ari40 ~{}");
+    EXPECT_TRUE(ListView::drawsFromGlyphTable(bold, row));
+    QFont dials = fixedPitchFont(13);
+    dials.setBold(true);
+    EXPECT_TRUE(ListView::drawsFromGlyphTable(dials, row));
+    EXPECT_FALSE(ListView::drawsFromGlyphTable(dials, QStringLiteral("15\u00b0 23'")));
+    EXPECT_FALSE(ListView::drawsFromGlyphTable(dials, QStringLiteral("Sun\tMoon")));
+    const QFont sans(QStringLiteral("Noto Sans"), 10);
+    EXPECT_TRUE(ListView::drawsFromGlyphTable(sans, QStringLiteral("Sun")));
+    EXPECT_FALSE(ListView::drawsFromGlyphTable(sans, QStringLiteral("AVATAR Tower")));
+    EXPECT_FALSE(ListView::drawsFromGlyphTable(sans, QStringLiteral("Sun")));  // not since
     Pair fixed(listing(50, 3), bold);
     expectSameLook(fixed, "bold fixed pitch");
     fixed.both([](QListView& v) { v.horizontalScrollBar()->setValue(40); });
     expectSameLook(fixed, "scrolled sideways");
+
+    // The dial's own list face, rows with characters outside the table among them.
+    Lines mixed = listing(40, 5);
+    mixed.add("SuMo: 15\xc2\xb0 23' Sun\tMoon");
+    mixed.add("");
+    Pair dial(mixed, dials, {300, 720});
+    expectSameLook(dial, "the dial's face");
 }
 
 }  // namespace
