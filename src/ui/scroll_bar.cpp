@@ -61,8 +61,7 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
         bars_.push_back(std::move(drawn));
         bar = bars_.end() - 1;
     }
-    // A handle's picture serves any place of a handle of its length; a list whose length
-    // changes step by step has a few lengths of handle.
+    // A handle's picture serves any place of a handle of its length.
     Kept handleKept = kept;
     handleKept.atMinimum = handleKept.atMaximum = false;
     handleKept.size = QSize();
@@ -75,16 +74,34 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
                            quint64((upright ? handle.height() : handle.width()) & 0xfffff);
     auto found = handles_.find(length);
     if (found == handles_.end()) {
-        if (handles_.size() >= 32) handles_.clear();
+        if (handles_.size() >= 256) handles_.clear();
         Handle drawn;
         draw(drawn.picture, QStyle::SC_ScrollBarSlider);
-        drawn.at = handle;
+        drawn.from = -handle.topLeft();
+        // Only what the style drew is kept (all of it where the pixels are not the widget's).
+        const QImage image = drawn.picture.toImage();
+        if (ratio == 1 && image.hasAlphaChannel()) {
+            int left = image.width(), right = -1, top = image.height(), bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qAlpha(line[x]) == 0) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+            const QRect used = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+            drawn.picture = used.isEmpty() ? QPixmap() : QPixmap::fromImage(image.copy(used));
+            drawn.from += used.topLeft();
+        }
         found = handles_.insert(length, drawn);
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, bar->groove);
-    if (handle.isValid() && !handle.isEmpty())
-        painter.drawPixmap(handle.topLeft() - found->at.topLeft(), found->picture);
+    if (handle.isValid() && !handle.isEmpty() && !found->picture.isNull())
+        painter.drawPixmap(handle.topLeft() + found->from, found->picture);
     painter.drawPixmap(0, 0, bar->arrows);
 }
 

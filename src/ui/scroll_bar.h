@@ -49,10 +49,13 @@ private:
     std::vector<Bar> bars_;
     Kept handleFor_;
     struct Handle {
-        QPixmap picture;
-        QRect at;  // where the handle was when it was drawn
+        QPixmap picture;  // the pixels the style drew, cut out of the bar
+        QPoint from;      // where they stand from the handle's top left
     };
-    QHash<quint64, Handle> handles_;  // by the bar's size and the handle's length
+    // By the bar's size and the handle's length. A pad that grows line by line shortens its
+    // handle a pixel at a time, down to the style's least: each length is drawn by the style
+    // once, for as many lengths as a bar of a few hundred pixels has.
+    QHash<quint64, Handle> handles_;
 };
 
 }  // namespace ui

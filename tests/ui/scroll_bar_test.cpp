@@ -78,6 +78,17 @@ TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
         settle();
         EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << v;
     }
+    // A pad growing line by line, its handle at the end and shorter each time, and once more
+    // from the pictures kept.
+    for (int round = 0; round < 2; ++round)
+        for (int lines = 20; lines <= 200; lines += 9) {
+            for (QScrollBar* bar : {static_cast<QScrollBar*>(&ours), &qt}) {
+                bar->setRange(0, lines);
+                bar->setValue(lines);
+            }
+            settle();
+            EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << lines;
+        }
     }
 }
 
