@@ -49,6 +49,8 @@ public:
     // the order of the file.
     template <class F>
     void forEachMidpointAt(double roundedPoint, F&& f) const;
+    // Adds those lines to a list, in the order of the file.
+    void addMidpointsAt(double roundedPoint, ui::Lines& to) const;
 
     // The grouping of a midpoint file's lines: a midpoint line by its rounded position, degree
     // -64 as group 0; the one group past the degrees holds midpoint lines far off the circle
@@ -82,6 +84,15 @@ void TZpos::forEachMidpointAt(double roundedPoint, F&& f) const {
     lines_.forEachInGroup(kDegreeGroups, [&](std::string_view line) {
         if (roundedDegree(line) == point) f(line);
     });
+}
+
+inline void TZpos::addMidpointsAt(double roundedPoint, ui::Lines& to) const {
+    const double point = zodiac::Round(roundedPoint);
+    if (lines_.groupedBy(midpointGrouping) && point >= kLowestDegree && point < kLowestDegree + kDegreeGroups) {
+        to.addGroup(lines_, static_cast<int>(point) - kLowestDegree);
+        return;
+    }
+    forEachMidpointAt(roundedPoint, [&to](std::string_view line) { to.add(line); });
 }
 
 // The loaded daily positions file. The ephemeris layer decodes its cells and indexes its days

@@ -106,11 +106,18 @@ int harmonicListing(const DialState& state, double zo, int hn, bool picturesToPa
         results.next().append(header);
 
         const double point = zodiac::Round(deg);
-        state.Midp.forEachMidpointAt(point, [&](std::string_view line) {
-            results.next().append(line);
-            if (picturesToPad) pad.next().append(firstFactor(line)).append("|").append(secondFactor(line));
-            ++cnt;
-        });
+        if (picturesToPad) {
+            state.Midp.forEachMidpointAt(point, [&](std::string_view line) {
+                results.next().append(line);
+                pad.next().append(firstFactor(line)).append("|").append(secondFactor(line));
+                ++cnt;
+            });
+        } else {
+            // The lines of the point's degree in one go (a large file lists tens of thousands).
+            const std::size_t before = out.results.size();
+            state.Midp.addMidpointsAt(point, out.results);
+            cnt += static_cast<int>(out.results.size() - before);
+        }
 
         for (int body = 0; body < 11; ++body) {
             for (ChartBodies* chart : {&transit, &progressed}) {

@@ -270,6 +270,32 @@ void Lines::add(std::string_view line) {
     s.ends.push_back(static_cast<std::uint32_t>(s.bytes.size()));
 }
 
+void Lines::addGroup(const Lines& other, int group) {
+    // Held here, in case the other is this list and changes below.
+    const std::shared_ptr<Store> from = other.store_;
+    const std::vector<Chunk>& chunks = from->chunks[static_cast<std::size_t>(group)];
+    std::size_t room = 0;  // the lines' bytes and a length byte each
+    for (const Chunk& chunk : chunks) room += chunk.used;
+    if (room == 0) return;
+    Store& s = own();
+    checkRoom(s.bytes.size(), room);
+    s.bytes.ensureCapacity(s.bytes.size() + room);
+    char* const start = s.bytes.data();
+    char* out = start + s.bytes.size();
+    for (const Chunk& chunk : chunks) {
+        const char* p = from->bytes.data() + chunk.offset;
+        const char* const end = p + chunk.used;
+        while (p < end) {
+            const std::size_t n = static_cast<unsigned char>(*p);
+            std::memcpy(out, p + 1, n);
+            out += n;
+            s.ends.push_back(static_cast<std::uint32_t>(out - start));
+            p += 1 + n;
+        }
+    }
+    s.bytes.setSize(static_cast<std::size_t>(out - start));
+}
+
 void Lines::extendLine(std::string_view piece) {
     if (empty()) startLine();
     Store& s = own();

@@ -118,6 +118,9 @@ public:
     }
 
     void add(std::string_view line);
+    // Adds the lines of one group of another list, in their order, as add() would one by one;
+    // for lines groupedBy() the grouping that gave the group, and a group from 0 to groups - 1.
+    void addGroup(const Lines& other, int group);
     // Builds a line piece by piece: startLine() adds an empty line, extendLine() appends to the
     // last line. A writer that reuses a list this way allocates nothing once the list has grown.
     void startLine() { add({}); }

@@ -351,10 +351,12 @@ TEST(Listing, AFileReadGroupedListsAsTestingEveryLine) {
     const DialState plain = withMidpoints(lines);
     ListingOutput got, want;
     const auto agree = [&](double zo, int hn) {
-        const int count = harmonicListing(grouped, zo, hn, true, got);
-        EXPECT_EQ(reference(plain, zo, hn, true, want), count) << zo << " h" << hn;
-        EXPECT_EQ(want.results, got.results) << zo << " h" << hn;
-        EXPECT_EQ(want.pad, got.pad) << zo << " h" << hn;
+        for (bool pictures : {true, false}) {
+            const int count = harmonicListing(grouped, zo, hn, pictures, got);
+            EXPECT_EQ(reference(plain, zo, hn, pictures, want), count) << zo << " h" << hn;
+            EXPECT_EQ(want.results, got.results) << zo << " h" << hn << " " << pictures;
+            EXPECT_EQ(want.pad, got.pad) << zo << " h" << hn << " " << pictures;
+        }
     };
     for (int degree = -1; degree <= 361; ++degree) {  // every degree, as the first point
         agree(degree, 1);
@@ -370,9 +372,11 @@ TEST(Listing, AFileReadGroupedListsAsTestingEveryLine) {
     edited.saveToFile(name);
     grouped.Midp.loadFromFile(name);
     EXPECT_EQ(edited, grouped.Midp.lines());
-    EXPECT_EQ(2, harmonicListing(grouped, 10, 4, true, got));
-    EXPECT_EQ((ui::Lines{"10.00:Ari", edited[0], edited[1], "10.00:Can", "10.00:Lib", "10.00:Cap"}),
-              got.results);
+    for (bool pictures : {true, false}) {
+        EXPECT_EQ(2, harmonicListing(grouped, 10, 4, pictures, got));
+        EXPECT_EQ((ui::Lines{"10.00:Ari", edited[0], edited[1], "10.00:Can", "10.00:Lib", "10.00:Cap"}),
+                  got.results);
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -377,6 +377,21 @@ TEST(LinesFile, GroupedLoadKeepsTheFileAndItsOrder) {
     joined.append(grouped);
     EXPECT_EQ(plain.size() + 1, joined.size());
     EXPECT_EQ(plain[plain.size() - 1], joined[joined.size() - 1]);
+    // A group's lines added in one go, as one by one; to the list itself too.
+    Lines added{"first"};
+    added.addGroup(grouped, 0);
+    added.addGroup(grouped, 1);
+    std::vector<std::string> want{"first"};
+    want.insert(want.end(), as.begin(), as.end());
+    want.insert(want.end(), bs.begin(), bs.end());
+    EXPECT_EQ(want, added.items());
+    Lines itself = grouped;
+    itself.addGroup(itself, 1);
+    ASSERT_EQ(plain.size() + bs.size(), itself.size());
+    EXPECT_EQ(plain[plain.size() - 1], itself[plain.size() - 1]);
+    EXPECT_EQ(bs.front(), itself[plain.size()]);
+    EXPECT_EQ(bs.back(), itself[itself.size() - 1]);
+    EXPECT_EQ(plain, grouped);
     Lines emptied = grouped;
     emptied.clear();
     emptied.add("again");
