@@ -282,11 +282,20 @@ void Lines::addGroup(const Lines& other, int group) {
     s.bytes.ensureCapacity(s.bytes.size() + room);
     char* const start = s.bytes.data();
     char* out = start + s.bytes.size();
-    for (const Chunk& chunk : chunks) {
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        const Chunk& chunk = chunks[c];
         const char* p = from->bytes.data() + chunk.offset;
         const char* const end = p + chunk.used;
+        // The runs lie apart in memory: the next one is asked for while this one is read.
+        const char* next = c + 1 < chunks.size() ? from->bytes.data() + chunks[c + 1].offset : nullptr;
+        const char* const nextEnd = next ? next + chunks[c + 1].used : nullptr;
         while (p < end) {
             const std::size_t n = static_cast<unsigned char>(*p);
+            __builtin_prefetch(p + 512);
+            if (next && next < nextEnd) {
+                __builtin_prefetch(next);
+                next += 64;
+            }
             std::memcpy(out, p + 1, n);
             out += n;
             s.ends.push_back(static_cast<std::uint32_t>(out - start));
