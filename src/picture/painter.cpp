@@ -75,33 +75,30 @@ struct Texts {
     struct Measured {
         double advance, ascent, descent;
     };
-    Measured measure(QPainter& p, const QString& text) const {
+    // The advance only where asked for: it costs a layout of the text.
+    Measured measure(QPainter& p, const QString& text, bool advance) const {
         if (cache) {
-            const TextCache::Entry& e = cache->get(p.font(), text);
-            return {e.advance, e.ascent, e.descent};
+            const TextCache::Metrics& m = cache->metrics(p.font());
+            return {advance ? cache->advance(p.font(), text) : 0, m.ascent, m.descent};
         }
         const QFontMetricsF metrics(p.font());
-        return {metrics.horizontalAdvance(text), metrics.ascent(), metrics.descent()};
+        return {advance ? metrics.horizontalAdvance(text) : 0, metrics.ascent(), metrics.descent()};
     }
     void draw(QPainter& p, const QPointF& baseline, const QString& text) const {
-        if (!cache) {
-            p.drawText(baseline, text);
-            return;
-        }
-        const TextCache::Entry& e = cache->get(p.font(), text);
-        p.drawStaticText(QPointF(baseline.x(), baseline.y() - e.ascent), e.text);
+        if (cache) cache->draw(p, baseline, text);
+        else p.drawText(baseline, text);
     }
 };
 
 // Text centred on a point.
 void centredText(QPainter& p, const QPointF& centre, const QString& text, const Texts& texts = {}) {
-    const Texts::Measured m = texts.measure(p, text);
+    const Texts::Measured m = texts.measure(p, text, true);
     texts.draw(p, QPointF(centre.x() - m.advance / 2, centre.y() + (m.ascent - m.descent) / 2), text);
 }
 
 // Text in a box from the layout, on the box's middle line.
 void boxText(QPainter& p, const Box& box, const QString& text, const Texts& texts = {}) {
-    const Texts::Measured m = texts.measure(p, text);
+    const Texts::Measured m = texts.measure(p, text, false);
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
@@ -349,7 +346,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     for (std::size_t i = 0; i < l.tree.size(); ++i) {
         const double y = b.y + l.textSize * 1.25 * 0.2 + line * static_cast<double>(i);
         const QString text = ui::showText(l.tree[i]);
-        const Texts::Measured m = texts.measure(p, text);
+        const Texts::Measured m = texts.measure(p, text, false);
         texts.draw(p, QPointF(b.x + l.textSize * 1.25 * 0.5, y + line / 2 + (m.ascent - m.descent) / 2), text);
     }
 }
@@ -491,7 +488,7 @@ TextMeasure fontMeasure(double pixels) {
     return m;
 }
 
-const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
+TextCache::OfFont& TextCache::of(const QFont& font) {
     if (last_ >= fonts_.size() || !(fonts_[last_].font == font)) {
         last_ = 0;
         while (last_ < fonts_.size() && !(fonts_[last_].font == font)) ++last_;
@@ -501,28 +498,51 @@ const TextCache::Entry& TextCache::get(const QFont& font, const QString& text) {
                 count_ = 0;
                 last_ = 0;
             }
-            fonts_.push_back({font, {}});
+            const QFontMetricsF metrics(font);
+            fonts_.push_back({font, {metrics.ascent(), metrics.descent()}, {}});
         }
     }
-    QHash<QString, Entry>* entries = &fonts_[last_].entries;
-    auto found = entries->constFind(text);
-    if (found != entries->constEnd()) return *found;
+    return fonts_[last_];
+}
+
+TextCache::Entry& TextCache::entry(OfFont& f, const QString& text, bool& added) {
+    auto found = f.entries.find(text);
+    added = found == f.entries.end();
+    if (!added) return *found;
     // Bounded: a dial turned round a large file names many pairs.
     if (count_ >= 4096) {
-        for (OfFont& f : fonts_) f.entries.clear();
+        for (OfFont& other : fonts_) other.entries.clear();
         count_ = 0;
     }
-    Entry e;
-    e.text = QStaticText(text);
-    e.text.setTextFormat(Qt::PlainText);
-    e.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    e.text.prepare(QTransform(), font);
-    const QFontMetricsF metrics(font);
-    e.advance = metrics.horizontalAdvance(text);
-    e.ascent = metrics.ascent();
-    e.descent = metrics.descent();
     ++count_;
-    return *entries->insert(text, e);
+    return *f.entries.insert(text, Entry{});
+}
+
+const TextCache::Metrics& TextCache::metrics(const QFont& font) { return of(font).metrics; }
+
+double TextCache::advance(const QFont& font, const QString& text) {
+    bool added = false;
+    Entry& e = entry(of(font), text, added);
+    if (e.advance < 0) e.advance = QFontMetricsF(font).horizontalAdvance(text);
+    return e.advance;
+}
+
+void TextCache::draw(QPainter& painter, const QPointF& baseline, const QString& text) {
+    OfFont& f = of(painter.font());
+    bool added = false;
+    Entry& e = entry(f, text, added);
+    if (added) {
+        painter.drawText(baseline, text);
+        return;
+    }
+    if (!e.laidOut) {
+        e.text = QStaticText(text);
+        e.text.setTextFormat(Qt::PlainText);
+        e.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        e.text.prepare(QTransform(), f.font);
+        e.laidOut = true;
+    }
+    painter.drawStaticText(QPointF(baseline.x(), baseline.y() - f.metrics.ascent), e.text);
 }
 
 Layout layoutForPainting(const Scene& scene, const QRectF& area) {

@@ -56,21 +56,33 @@ enum class Layers { All, Standing, Moving, MovingUnder, MovingOver };
 
 // Texts that a turning dial draws step after step (the names, the tree, the caption), kept laid
 // out per font for a window's painter, so that a step draws them without shaping them again.
-// Drawn the same to the pixel as the painter's own text.
+// A text is laid out to be kept when it comes a second time: one drawn once (the tree at a
+// place the dial passes) costs what the painter's own text costs. Drawn the same to the pixel
+// as the painter's own text.
 class TextCache {
 public:
-    struct Entry {
-        QStaticText text;
-        double advance = 0, ascent = 0, descent = 0;
+    struct Metrics {
+        double ascent = 0, descent = 0;
     };
-    const Entry& get(const QFont& font, const QString& text);
+    const Metrics& metrics(const QFont& font);
+    double advance(const QFont& font, const QString& text);
+    // Draws a text from its baseline's left end in the painter's font and pen.
+    void draw(QPainter& painter, const QPointF& baseline, const QString& text);
 
 private:
+    struct Entry {
+        QStaticText text;
+        bool laidOut = false;
+        double advance = -1;  // not measured yet
+    };
     // The texts of each font asked for lately; the last one asked for is looked at first.
     struct OfFont {
         QFont font;
+        Metrics metrics;
         QHash<QString, Entry> entries;
     };
+    OfFont& of(const QFont& font);
+    Entry& entry(OfFont& f, const QString& text, bool& added);
     std::vector<OfFont> fonts_;
     std::size_t last_ = 0;
     std::size_t count_ = 0;  // texts kept in all

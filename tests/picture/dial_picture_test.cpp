@@ -272,8 +272,9 @@ TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
         const picture::Scene& scene = *picture_->scene();
         const picture::Layout& layout = picture_->layout();
         ASSERT_FALSE(layout.tree.empty() && layout.labels.empty()) << v;
-        QImage drawn[2];
-        for (int kept = 0; kept < 2; ++kept) {
+        // Without the cache, and with it as a text first comes and as it comes again.
+        QImage drawn[3];
+        for (int kept = 0; kept < 3; ++kept) {
             drawn[kept] = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
             drawn[kept].fill(Qt::white);
             QPainter painter(&drawn[kept]);
@@ -283,6 +284,7 @@ TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
             picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
         }
         EXPECT_TRUE(drawn[0] == drawn[1]) << "at " << v;
+        EXPECT_TRUE(drawn[0] == drawn[2]) << "at " << v << ", laid out";
     }
 }
 
