@@ -11,6 +11,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -178,17 +179,29 @@ void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
 }
 
 void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
-    // Each pixel once, in one call per colour: a file of millions costs what shows.
+    // Each pixel once, in one call per colour: a file of millions costs what shows. The dots
+    // hit, in the order of the dots, are found from a word of bits per 64 dots: the moving
+    // part costs the hits, not the file.
     QVector<QPointF> plain, strong;
-    std::vector<bool> hitDot(l.dots.size(), false);
+    std::vector<std::uint64_t> hitDot((l.dots.size() + 63) / 64, 0);
     for (int index : s.hits) {
         const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0) hitDot[static_cast<std::size_t>(l.dotOf[i])] = true;
+        if (i < l.dotOf.size() && l.dotOf[i] >= 0) {
+            const auto d = static_cast<std::size_t>(l.dotOf[i]);
+            hitDot[d / 64] |= std::uint64_t{1} << (d % 64);
+        }
     }
-    for (std::size_t d = 0; d < l.dots.size(); ++d) {
-        if (o.layers == Layers::Standing) plain.append(qt(l.dots[d].at));
-        else if (hitDot[d]) strong.append(qt(l.dots[d].at));
-        else if (o.layers == Layers::All) plain.append(qt(l.dots[d].at));
+    const auto hit = [&hitDot](std::size_t d) { return (hitDot[d / 64] >> (d % 64) & 1) != 0; };
+    if (o.layers == Layers::Moving) {
+        for (std::size_t w = 0; w < hitDot.size(); ++w)
+            for (std::uint64_t bits = hitDot[w]; bits != 0; bits &= bits - 1)
+                strong.append(qt(l.dots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].at));
+    } else {
+        for (std::size_t d = 0; d < l.dots.size(); ++d) {
+            if (o.layers == Layers::Standing) plain.append(qt(l.dots[d].at));
+            else if (hit(d)) strong.append(qt(l.dots[d].at));
+            else if (o.layers == Layers::All) plain.append(qt(l.dots[d].at));
+        }
     }
     QPen pen(o.colours.midpoint);
     pen.setCapStyle(Qt::RoundCap);
