@@ -185,15 +185,17 @@ void DialPicture::paintEvent(QPaintEvent*) {
     // times a step; drawn from a task of the pool they are drawn whole. The wedges and arms
     // need only the pointer and the listing's degrees: a task draws them while this thread
     // places the tree and the names. The same drawing in the same order: the same pixels.
+    // The copy of the standing part is made by the task too.
     const QImage standing = standing_.toImage();
     if (frame_.size() != standing.size() || frame_.format() != standing.format())
         frame_ = QImage(standing.size(), standing.format());
     frame_.setDevicePixelRatio(standing.devicePixelRatio());
-    std::memcpy(frame_.bits(), standing.constBits(), static_cast<std::size_t>(standing.sizeInBytes()));
+    uchar* const frameBits = frame_.bits();  // detached here, on this thread
     PaintOptions underOptions = options;
     underOptions.layers = Layers::MovingUnder;
     const Scene& scene = *scene_;
-    const auto drawUnder = [this, &area, &scene, &underOptions] {
+    const auto drawUnder = [this, &area, &scene, &underOptions, &standing, frameBits] {
+        std::memcpy(frameBits, standing.constBits(), static_cast<std::size_t>(standing.sizeInBytes()));
         QPainter onFrame(&frame_);
         paintScene(onFrame, area, scene, layout_, underOptions);
     };
