@@ -68,8 +68,18 @@ void DialPicture::enableActions() {
 }
 
 DialPicture::~DialPicture() {
+    settle();
     if (source_) source_->removeListener(this);
 }
+
+namespace {
+// Posted to the picture on a move of its dial: handled before the window paints, whose request
+// comes at a lower priority.
+QEvent::Type prepareEventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+}  // namespace
 
 void DialPicture::setSource(dial::DialSource* source) {
     if (source == source_) return;
@@ -79,6 +89,7 @@ void DialPicture::setSource(dial::DialSource* source) {
     dragging_ = false;
     hovered_ = -1;
     hoverText_.clear();
+    dropFrame();
     scene_.reset();
     dirty_ = true;
     enableActions();
@@ -87,13 +98,21 @@ void DialPicture::setSource(dial::DialSource* source) {
 
 void DialPicture::dialMoved() {
     // Built when drawn: a command that lists many times in a row (the dense point search)
-    // costs one scene.
+    // costs one scene, begun once the command has ended.
+    dropFrame();
     dirty_ = true;
-    update();
+    // What surely changes is asked for at once, so that the window's paint is on its way
+    // before the frame is begun; the frame adds where its tree and names go.
+    update(shown_ + dialSquare());
+    if (!preparing_) {
+        preparing_ = true;
+        QCoreApplication::postEvent(this, new QEvent(prepareEventType()), Qt::NormalEventPriority);
+    }
 }
 
 void DialPicture::dialGone() {
     // The dial is being destroyed and has let go of its listeners already.
+    dropFrame();
     source_ = nullptr;
     dragging_ = false;
     hovered_ = -1;
@@ -104,12 +123,34 @@ void DialPicture::dialGone() {
     update();
 }
 
+void DialPicture::settle() {
+    if (begun_ && begun_->started && !begun_->waited) {
+        begun_->drawn.acquire();
+        begun_->waited = true;
+    }
+}
+
+void DialPicture::dropFrame() {
+    frameCurrent_ = false;
+    if (!begun_) return;
+    settle();
+    begun_.reset();
+    shown_ += dialSquare();  // where the task drew the wedges and arms
+}
+
+QRegion DialPicture::dialSquare() const {
+    const double reach = layout_.radius + 2 * layout_.glyphSize + 2 * layout_.pointerWidth + 4;
+    return QRegion(QRectF(layout_.cx - reach, layout_.cy - reach, 2 * reach, 2 * reach).toAlignedRect() & rect());
+}
+
 void DialPicture::ensureScene(bool withLabels) {
     if (!source_) {
+        dropFrame();
         scene_.reset();
         return;
     }
     if (dirty_ || !scene_) {
+        dropFrame();
         const dial::DialState& state = source_->dialState();
         const dial::TTransit& natal = source_->natalChart();
         const int harmonic = source_->harmonic();
@@ -131,6 +172,7 @@ void DialPicture::ensureScene(bool withLabels) {
         if (hovered_ >= static_cast<int>(scene_->marks.size())) hovered_ = -1;
     }
     if (layoutSize_ != size() || layout_.generation != scene_->generation) {
+        dropFrame();
         layout_ = layoutScene(*scene_, 0, 0, width(), height());
         layoutSize_ = size();
         labelsPlaced_ = false;
@@ -159,61 +201,85 @@ PaintOptions DialPicture::paintOptions() const {
     return options;
 }
 
-void DialPicture::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    ensureScene(false);
-    const QRectF area(rect());
-    if (!scene_) {
-        paintMessage(painter, area, QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
-        return;
+bool DialPicture::event(QEvent* event) {
+    if (event->type() == prepareEventType()) {
+        preparing_ = false;
+        prepareFrame();
+        return true;
     }
-    PaintOptions options = paintOptions();
+    return QWidget::event(event);
+}
+
+bool DialPicture::standingServes() const {
     const StandingKey key{scene_->generation, size(), devicePixelRatioF(), isDark(palette())};
-    if (!(key == standingKey_) || standing_.isNull()) {
-        ensureScene();
-        standing_ = QPixmap(size() * devicePixelRatioF());
-        standing_.setDevicePixelRatio(devicePixelRatioF());
-        QPainter under(&standing_);
-        PaintOptions still = options;
-        still.layers = Layers::Standing;
-        paintScene(under, area, *scene_, layout_, still);
-        standingKey_ = key;
-    }
-    // The moving part goes onto a copy of the standing one, shown at once when drawn. Its
-    // large translucent fills (wedges, arms, the tree's card) are what the raster engine cuts
-    // into bands for its thread pool when drawn from this thread, waking its threads several
-    // times a step; drawn from a task of the pool they are drawn whole. The wedges and arms
-    // need only the pointer and the listing's degrees: a task draws them while this thread
-    // places the tree and the names. The same drawing in the same order: the same pixels.
-    // The copy of the standing part is made by the task too.
-    const QImage standing = standing_.toImage();
-    if (frame_.size() != standing.size() || frame_.format() != standing.format())
+    return key == standingKey_ && !standing_.isNull();
+}
+
+void DialPicture::drawStanding() {
+    ensureScene();
+    standing_ = QPixmap(size() * devicePixelRatioF());
+    standing_.setDevicePixelRatio(devicePixelRatioF());
+    QPainter under(&standing_);
+    PaintOptions still = paintOptions();
+    still.layers = Layers::Standing;
+    paintScene(under, QRectF(rect()), *scene_, layout_, still);
+    standingKey_ = {scene_->generation, size(), devicePixelRatioF(), isDark(palette())};
+    shown_ = QRegion(rect());  // all of the frame is drawn again
+    frameCurrent_ = false;
+}
+
+// The moving part goes onto a frame that holds the standing part elsewhere. Its large
+// translucent fills (wedges, arms, the tree's card) are what the raster engine cuts into bands
+// for its thread pool when drawn from this thread, waking its threads several times a step;
+// drawn from a task of the pool they are drawn whole. The wedges and arms need only the
+// pointer and the listing's degrees: a task puts the standing part back where the last moving
+// part was and draws them while this thread places the tree and the names. The same drawing
+// in the same order: the same pixels.
+void DialPicture::beginFrame() {
+    dropFrame();
+    auto begun = std::make_unique<Begun>();
+    begun->standing = standing_.toImage();
+    const QImage& standing = begun->standing;
+    if (frame_.size() != standing.size() || frame_.format() != standing.format()) {
         frame_ = QImage(standing.size(), standing.format());
-    frame_.setDevicePixelRatio(standing.devicePixelRatio());
-    uchar* const frameBits = frame_.bits();  // detached here, on this thread
-    PaintOptions underOptions = options;
-    underOptions.layers = Layers::MovingUnder;
-    const Scene& scene = *scene_;
-    const auto drawUnder = [this, &area, &scene, &underOptions, &standing, frameBits] {
-        std::memcpy(frameBits, standing.constBits(), static_cast<std::size_t>(standing.sizeInBytes()));
-        QPainter onFrame(&frame_);
-        paintScene(onFrame, area, scene, layout_, underOptions);
-    };
-    QSemaphore underDrawn;
-    const bool started = QThreadPool::globalInstance()->tryStart([&drawUnder, &underDrawn] {
-        drawUnder();
-        underDrawn.release();
-    });
-    try {
-        ensureScene();  // the labels, touching no part of the layout the task reads
-    } catch (...) {
-        if (started) underDrawn.acquire();
-        throw;
+        shown_ = QRegion(rect());
     }
-    if (started) underDrawn.acquire();
-    else drawUnder();  // no thread free: here, in bands
+    frame_.setDevicePixelRatio(standing.devicePixelRatio());
+    begun->options = paintOptions();
+    begun->options.layers = Layers::MovingUnder;
+    // The rows of the frame to put back, in its pixels; the frame detached here, on this thread.
+    std::vector<QRect> back;
+    const qreal ratio = frame_.devicePixelRatio();
+    for (const QRect& r : shown_)
+        back.push_back(QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toAlignedRect() & frame_.rect());
+    uchar* const bits = frame_.bits();
+    const qsizetype line = frame_.bytesPerLine();
+    const int depth = frame_.depth() / 8;
+    Begun* const b = begun.get();
+    const QRectF area(rect());
+    const auto draw = [this, b, area, back = std::move(back), bits, line, depth] {
+        const uchar* from = b->standing.constBits();
+        for (const QRect& r : back)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(bits + y * line + r.left() * depth, from + y * line + r.left() * depth,
+                            static_cast<std::size_t>(r.width() * depth));
+        QPainter onFrame(&frame_);
+        paintScene(onFrame, area, *scene_, layout_, b->options);
+    };
+    shown_ = QRegion();
+    begun_ = std::move(begun);
+    begun_->started = QThreadPool::globalInstance()->tryStart([b, draw] {
+        draw();
+        b->drawn.release();
+    });
+    if (!begun_->started) draw();  // no thread free: here, in bands
+}
+
+void DialPicture::finishFrame() {
+    settle();
     {
         QPainter onFrame(&frame_);
+        PaintOptions options = paintOptions();
         options.layers = Layers::MovingOver;
         options.texts = &texts_;
         options.apart = [](const std::function<void()>& draw) {
@@ -226,7 +292,61 @@ void DialPicture::paintEvent(QPaintEvent*) {
             else
                 draw();
         };
-        paintScene(onFrame, area, *scene_, layout_, options);
+        paintScene(onFrame, QRectF(rect()), *scene_, layout_, options);
+        shown_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
+    }
+    begun_.reset();
+    frameCurrent_ = true;
+}
+
+void DialPicture::prepareFrame() {
+    if (!source_ || !isVisible() || begun_ || frameCurrent_) return;
+    const QRegion before = shown_;
+    try {
+        ensureScene(false);
+        if (!scene_ || !standingServes()) {
+            update();  // drawn whole when painted
+            return;
+        }
+        beginFrame();
+        ensureScene();  // the labels, touching no part of the layout the task reads
+    } catch (...) {
+        dropFrame();
+        update();  // the paint meets the failure again, as a paint without this would
+        return;
+    }
+    PaintOptions options = paintOptions();
+    next_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
+    update(before + next_ + dialSquare());
+}
+
+void DialPicture::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (begun_ && (!scene_ || !standingServes() || dirty_ || layoutSize_ != size())) dropFrame();
+    if (!begun_) {
+        ensureScene(false);
+        if (!scene_) {
+            paintMessage(painter, QRectF(rect()), QString::fromLatin1(kNoDial), coloursFor(isDark(palette())));
+            frameCurrent_ = false;
+            return;
+        }
+        if (!standingServes()) drawStanding();
+        if (!frameCurrent_) {
+            const QRegion before = shown_;
+            beginFrame();
+            try {
+                ensureScene();  // the labels, touching no part of the layout the task reads
+            } catch (...) {
+                dropFrame();
+                throw;
+            }
+            finishFrame();
+            // A frame drawn on a paint of only a part (an expose) shows the rest at the next.
+            const QRegion rest = (before + shown_ + dialSquare()) - event->region();
+            if (!rest.isEmpty()) update(rest);
+        }
+    } else {
+        finishFrame();
     }
     painter.drawImage(QPointF(0, 0), frame_);
 }
@@ -363,6 +483,7 @@ void DialPicture::setHovered(int mark, const QPoint& globalPos) {
         hoverText_.clear();
         QToolTip::hideText();
     }
+    dropFrame();
     update();
 }
 

@@ -10,7 +10,10 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QPixmap>
+#include <QRegion>
+#include <QSemaphore>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "dial/dial_source.h"
@@ -65,6 +68,7 @@ public:
     QSize minimumSizeHint() const override { return {200, 200}; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -87,6 +91,21 @@ private:
     PaintOptions paintOptions() const;
     // The scene for a file or the printer: the one drawn now.
     const Scene& sceneForOutput();
+    // A frame of the picture is drawn in two halves: begun by a task of the pool (the standing
+    // part copied where the last frame's moving part was, the wedges and arms over it), and
+    // finished on this thread (the rest of the moving part).
+    bool standingServes() const;
+    void drawStanding();
+    void beginFrame();
+    void finishFrame();
+    // Waits for the task of a frame begun, which reads the scene and the layout.
+    void settle();
+    // Lets a frame begun go: what its task drew is drawn over again by the next.
+    void dropFrame();
+    // Begins the frame after a move, before the window paints: the tree and the names are
+    // placed while the task draws, and only where the moving part was or now is is painted.
+    void prepareFrame();
+    QRegion dialSquare() const;
 
     ui::Platform& platform_;
     dial::DialSource* source_ = nullptr;
@@ -106,8 +125,20 @@ private:
         bool dark = false;
         bool operator==(const StandingKey&) const = default;
     } standingKey_;
-    // The standing part with the moving part over it, drawn on every paint.
+    // The standing part with the moving part over it: the picture as shown, the standing part's
+    // pixels everywhere outside `shown_`.
     QImage frame_;
+    QRegion shown_;
+    bool frameCurrent_ = false;  // frame_ shows the dial as it stands
+    struct Begun {
+        QSemaphore drawn;
+        bool started = false, waited = false;
+        QImage standing;
+        PaintOptions options;
+    };
+    std::unique_ptr<Begun> begun_;
+    QRegion next_;  // where the frame begun puts its moving part
+    bool preparing_ = false;  // a prepareFrame is posted
     TextCache texts_;
     int hovered_ = -1;
     QString hoverText_;

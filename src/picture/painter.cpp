@@ -663,6 +663,28 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     p.restore();
 }
 
+QRegion movingRegion(const Scene&, const Layout& l, const QRectF& area, const PaintOptions& o) {
+    const QRect surface = area.toAlignedRect();
+    QRegion region;
+    const auto add = [&](const QRectF& r, double by) {
+        region += r.adjusted(-by, -by, by, by).toAlignedRect() & surface;
+    };
+    // The rim, the rings of glyphs outside it, the pointer's head and the ring of a mark under
+    // the mouse lie within the picture's radius and a glyph or two beyond.
+    const double reach = l.radius + 2 * l.glyphSize + 2 * l.pointerWidth + 4;
+    add(QRectF(l.cx - reach, l.cy - reach, 2 * reach, 2 * reach), 0);
+    // Text may stand a little beyond its box; the card's pen half a pixel.
+    const double text = l.textSize * 0.5 + 4;
+    for (const Label& label : l.labels) add(QRectF(label.box.x, label.box.y, label.box.w, label.box.h), text);
+    if (!l.tree.empty()) add(QRectF(l.treeBox.x, l.treeBox.y, l.treeBox.w, l.treeBox.h), text);
+    const double captionPixels =
+        std::max(o.captionPixels > 0 ? o.captionPixels : QFontInfo(QGuiApplication::font()).pixelSize(),
+                 l.textSize);
+    const QFontMetricsF caption(fontOf(captionPixels));
+    add(QRectF(area.left(), area.top(), area.width(), caption.height() + 2), caption.height() * 0.5 + 4);
+    return region;
+}
+
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options) {
     const Layout layout = layoutForPainting(scene, area);

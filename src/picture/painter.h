@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStaticText>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -104,6 +105,11 @@ struct PaintOptions {
 // Draws the scene laid out in `layout` (made for the same area, its labels placed).
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene, const Layout& layout,
                 const PaintOptions& options);
+// Where the moving part drawn with these options may touch the surface (labels placed): the
+// dial's square with its rings, the names, the tree's card and the caption's line, each with
+// the pixels its pen and antialiasing reach beyond it. A window redraws only there.
+QRegion movingRegion(const Scene& scene, const Layout& layout, const QRectF& area,
+                     const PaintOptions& options);
 // Lays the scene out in the area, places its labels and draws it.
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options);

@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QWheelEvent>
@@ -330,6 +332,71 @@ TEST_F(DialPictureTest, AStepDrawsAsTheStandingAndMovingPartsInOrder) {
             QEvent leave(QEvent::Leave);
             QApplication::sendEvent(picture_.get(), &leave);
         }
+    }
+}
+
+// A move paints again only where the moving part was and now is: what the window shows (its
+// pixels as flushed to the screen) is at every step the painter's own drawing of the standing
+// and the moving part, through moves that carry the tree and the names round the circle, a
+// mark under the mouse, a step of the arrow keys and a change of size.
+TEST_F(DialPictureTest, WhatAMoveLeavesShownIsTheWholePicture) {
+    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+    // Enough midpoints for a tree of many lines, which stands beyond the dial's rings.
+    const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+    std::string lines;
+    for (int i = 0; i < 400; ++i) {
+        const int minutes = (i * 7919) % (360 * 60);
+        char at[8];
+        std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
+        lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
+    }
+    write("transit.mxf", lines);
+    open();
+    picture_->resize(420, 760);  // room above and below the dial, where the tree goes
+    QApplication::processEvents();
+    picture::TextCache texts;
+    const QImage::Format format = QPixmap(1, 1).toImage().format();
+    const auto shownIsWhole = [&](const std::string& what) {
+        QApplication::processEvents();
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(picture_->winId()).toImage();
+        const picture::Scene& scene = *picture_->scene();
+        const picture::Layout& layout = picture_->layout();
+        const QRectF area(QPointF(0, 0), QSizeF(picture_->size()));
+        QImage drawn(picture_->size(), format);
+        {
+            QPainter painter(&drawn);
+            picture::PaintOptions options;
+            options.captionPixels = QFontInfo(picture_->font()).pixelSize();
+            options.layers = picture::Layers::Standing;
+            picture::paintScene(painter, area, scene, layout, options);
+            options.layers = picture::Layers::Moving;
+            options.texts = &texts;
+            picture::paintScene(painter, area, scene, layout, options);
+        }
+        ASSERT_EQ(drawn.size(), shown.size()) << what;
+        EXPECT_TRUE(drawn.convertToFormat(shown.format()) == shown) << what;
+    };
+    for (int v = 0; v <= 360; v += 7) {
+        dial_->ScrollBar1->setValue(v);
+        shownIsWhole("at " + std::to_string(v));
+    }
+    for (int h : {32, 5}) {
+        dial_->SpinEdit1->setValue(h);
+        for (int v : {3, 4, 100, 101, 250}) {
+            dial_->ScrollBar1->setValue(v);
+            shownIsWhole("at " + std::to_string(v) + " h" + std::to_string(h));
+        }
+    }
+    picture_->setFocus();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(picture_.get(), &right);
+    shownIsWhole("a key");
+    picture_->resize(380, 380);
+    shownIsWhole("smaller");
+    for (int v : {17, 18, 300}) {
+        dial_->ScrollBar1->setValue(v);
+        shownIsWhole("smaller, at " + std::to_string(v));
     }
 }
 
