@@ -107,7 +107,7 @@ void BM_RelistAndPictureOnScrollStep(benchmark::State& state) {
     state.counters["rebuilt"] = s.picture->scenesBuilt() - built;
 }
 
-// The picture painted again as it stands, without a move: what a step's repaint costs.
+// The picture painted again as it stands, without a move (an expose): the kept frame shown.
 void BM_PictureRepaint(benchmark::State& state) {
     Scene& s = scene(static_cast<int>(state.range(0)));
     s.showPicture(true);
