@@ -39,6 +39,7 @@ inline bool before(const Kept& a, const Kept& b) {
 }
 
 constexpr std::uint32_t kNoText = UINT32_MAX;
+constexpr std::size_t kFirstCompact = std::size_t{1} << 20;  // bytes of texts kept in a run
 constexpr std::size_t kStacked = kMaxStackRows;
 
 // Where a midpoint stands for the picture: its angle, its whole degree of the dial and the
@@ -204,11 +205,29 @@ private:
         std::vector<int> namedLeft;
         std::string text;                      // of the lines kept, one after another
 
+        std::size_t compactAt = kFirstCompact;
+
         void keep(Kept& kept, std::string_view line) {
             if (kept.text != kNoText) return;
+            // A file whose midpoints come ever lower on the dial replaces a stack's last one at
+            // every line: the texts no stack or name holds any more are let go now and then.
+            if (text.size() + line.size() > compactAt) compact();
             kept.text = static_cast<std::uint32_t>(text.size());
             kept.length = static_cast<std::uint32_t>(line.size());
             text.append(line);
+        }
+        void compact() {
+            std::string held;
+            const auto move = [&](Kept& e) {
+                const std::uint32_t at = static_cast<std::uint32_t>(held.size());
+                held.append(text, e.text, e.length);
+                e.text = at;
+            };
+            for (std::vector<Kept>& s : stack)
+                for (Kept& e : s) move(e);
+            for (Kept& e : named) move(e);
+            text = std::move(held);
+            compactAt = std::max(kFirstCompact, 2 * text.size());
         }
     };
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -227,10 +228,19 @@ std::size_t readLineRuns(const std::string& name, std::size_t runs,
         }
     };
     {
+        // A run whose thread cannot be started is read here after the first.
         std::vector<std::jthread> threads;
+        std::vector<std::size_t> here;
         threads.reserve(runs);
-        for (std::size_t k = 1; k < runs; ++k) threads.emplace_back(readRun, k);
+        for (std::size_t k = 1; k < runs; ++k) {
+            try {
+                threads.emplace_back(readRun, k);
+            } catch (const std::system_error&) {
+                here.push_back(k);
+            }
+        }
         readRun(0);
+        for (std::size_t k : here) readRun(k);
     }
     for (std::size_t k = 0; k < runs; ++k) {
         const Outcome& o = outcome[k];

@@ -36,8 +36,9 @@ private:
 
 // A midpoint file of `count` lines: most in the midpoint writer's form, a few in forms the
 // listing reads otherwise, aspect lines between them. `crowd` puts most positions in a few
-// degrees, so that the stacks there overflow; `sorted` orders them as the writer does.
-std::vector<std::string> midpointFile(std::size_t count, bool crowd, bool sorted, Random& random) {
+// degrees, so that the stacks there overflow; `order` 1 sorts them as the writer does, -1 the
+// other way round (each midpoint then comes before all those read so far on its stack).
+std::vector<std::string> midpointFile(std::size_t count, bool crowd, int order, Random& random) {
     const char* const pairs[] = {"SuMo", "MaJu", "VeSa", "MeNe", "UrPl"};
     struct Line {
         double longitude;
@@ -58,9 +59,10 @@ std::vector<std::string> midpointFile(std::size_t count, bool crowd, bool sorted
         if (odd == 5) text = "";
         lines.push_back({minute / 60.0, text});
     }
-    if (sorted) {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const Line& a, const Line& b) { return a.longitude < b.longitude; });
+    if (order != 0) {
+        std::stable_sort(lines.begin(), lines.end(), [order](const Line& a, const Line& b) {
+            return order > 0 ? a.longitude < b.longitude : a.longitude > b.longitude;
+        });
     }
     std::vector<std::string> texts;
     for (const Line& line : lines) texts.push_back(line.text);
@@ -125,21 +127,23 @@ dial::TTransit chart(double first, double step) {
 TEST(MidpointDigest, ItsSceneDrawsThePictureOfEveryMidpoint) {
     struct Case {
         std::size_t lines;
-        bool crowd, sorted;
+        bool crowd;
+        int order;
         int harmonic;
         double position;
     };
     const Case cases[] = {
-        {0, false, false, 32, 15},      {1, false, false, 32, 15},      {90, false, false, 4, 15},
-        {110, true, false, 5, 20},      {3000, true, false, 32, 15},    {3000, true, true, 32, 10.5},
-        {20000, true, false, 1, 0},     {20000, false, true, 1, 359.5}, {20000, true, false, 7, 123.4},
-        {30000, true, true, 32, 20},    {30000, false, false, 16, 200}, {30000, true, false, 3, 10},
+        {0, false, 0, 32, 15},      {1, false, 0, 32, 15},       {90, false, 0, 4, 15},
+        {110, true, 0, 5, 20},      {3000, true, 0, 32, 15},     {3000, true, 1, 32, 10.5},
+        {20000, true, 0, 1, 0},     {20000, false, 1, 1, 359.5}, {20000, true, 0, 7, 123.4},
+        {30000, true, 1, 32, 20},   {30000, false, 0, 16, 200},  {30000, true, 0, 3, 10},
+        {50000, false, -1, 1, 100}, {30000, true, -1, 32, 15},
     };
     Random random;
     const dial::TTransit natal = chart(3, 31), transit = chart(7, 29), progressed = chart(11, 17);
     for (const Case& c : cases) {
         dial::DialState state;
-        state.Midp.setLines(ui::Lines(midpointFile(c.lines, c.crowd, c.sorted, random)));
+        state.Midp.setLines(ui::Lines(midpointFile(c.lines, c.crowd, c.order, random)));
         const bool charts = c.lines % 2 == 0;
         if (charts) {
             state.TChart = transit;
@@ -192,7 +196,7 @@ TEST(MidpointDigest, ReadFromAFileInRunsAsFromItsLines) {
     const std::string name = dir.file("file.mxf");
     Random random;
     for (int round = 0; round < 3; ++round) {
-        const std::vector<std::string> lines = midpointFile(12000, round != 1, round == 2, random);
+        const std::vector<std::string> lines = midpointFile(12000, round != 1, round - 1, random);
         std::string text;
         for (const std::string& line : lines) text += line + (round == 1 ? "\n" : "\r\n");
         if (round == 2) text[text.size() * 2 / 3] = '\x1a';
