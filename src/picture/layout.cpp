@@ -184,9 +184,9 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
     l.midpointBase = natal ? l.natalRadius - l.glyphSize * 1.1 : l.labelRadius - l.textSize * 1.2;
     l.midpointPitch = std::max(0.031 * s, 2.5);
     l.midpointInner = 0.14 * s;
-    // Never as many as kMaxStackRows, where the marks beyond a stack's room stand.
+    // At most kDrawnRows, which a scene's digest counts on.
     l.midpointRows = std::clamp(1 + static_cast<int>((l.midpointBase - l.midpointInner) / l.midpointPitch), 1,
-                                kMaxStackRows - 1);
+                                kDrawnRows);
     l.markSize = std::max(3.0, 0.022 * s);
     l.pointerWidth = std::max(1.5, 0.006 * r);
 

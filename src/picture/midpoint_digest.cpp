@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -28,7 +29,9 @@ struct Kept {
     int slot, bin;
     std::uint32_t index;  // the line's place in its run
     std::uint32_t text;   // where its text begins in the run's store
-    std::uint32_t length;
+    std::uint16_t length;
+    std::uint16_t room;   // bytes of the store it may fill
+    bool named;           // also kept for the tree: its text stays
 };
 
 // The order in which the stacking walks the midpoints of one whole degree of the dial: by
@@ -40,7 +43,7 @@ inline bool before(const Kept& a, const Kept& b) {
 
 constexpr std::uint32_t kNoText = UINT32_MAX;
 constexpr std::size_t kFirstCompact = std::size_t{1} << 20;  // bytes of texts kept in a run
-constexpr std::size_t kStacked = kMaxStackRows;
+constexpr std::size_t kStacked = kDrawnRows;
 
 // Where a midpoint stands for the picture: its angle, its whole degree of the dial and the
 // run of the scene's degree table it goes to.
@@ -102,7 +105,8 @@ public:
         // Most midpoints of a large file stand past the last one their stack keeps so far.
         const bool stacked = spot.angle <= run.limit[bin];
         if (!stacked && run.namedLeft[slot] <= 0) return;
-        Kept kept{spot.angle, spot.slot, spot.bin, index, kNoText, 0};
+        const bool named = run.namedLeft[slot] > 0;
+        Kept kept{spot.angle, spot.slot, spot.bin, index, kNoText, 0, 0, named};
         if (stacked) {
             // The first kStacked of the degree so far, the last of them on top of a heap.
             std::vector<Kept>& stack = run.stack[bin];
@@ -114,14 +118,24 @@ public:
                     run.limit[bin] = stack.front().angle;
                 }
             } else if (before(kept, stack.front())) {
-                run.keep(kept, line);
                 std::pop_heap(stack.begin(), stack.end(), before);
+                // The one it replaces leaves its room, which the new text takes where it fits
+                // (the lines of a file are mostly of one length): the store hardly grows.
+                const Kept& old = stack.back();
+                if (!old.named && line.size() <= old.room) {
+                    kept.text = old.text;
+                    kept.room = old.room;
+                    kept.length = static_cast<std::uint16_t>(line.size());
+                    std::memcpy(run.text.data() + kept.text, line.data(), line.size());
+                } else {
+                    run.keep(kept, line);
+                }
                 stack.back() = kept;
                 std::push_heap(stack.begin(), stack.end(), before);
                 run.limit[bin] = stack.front().angle;
             }
         }
-        if (run.namedLeft[slot] > 0) {
+        if (named) {
             --run.namedLeft[slot];
             run.keep(kept, line);
             run.named.push_back(kept);
@@ -213,7 +227,7 @@ private:
             // every line: the texts no stack or name holds any more are let go now and then.
             if (text.size() + line.size() > compactAt) compact();
             kept.text = static_cast<std::uint32_t>(text.size());
-            kept.length = static_cast<std::uint32_t>(line.size());
+            kept.length = kept.room = static_cast<std::uint16_t>(line.size());
             text.append(line);
         }
         void compact() {
@@ -222,12 +236,14 @@ private:
                 const std::uint32_t at = static_cast<std::uint32_t>(held.size());
                 held.append(text, e.text, e.length);
                 e.text = at;
+                e.room = e.length;
             };
             for (std::vector<Kept>& s : stack)
                 for (Kept& e : s) move(e);
             for (Kept& e : named) move(e);
             text = std::move(held);
             compactAt = std::max(kFirstCompact, 2 * text.size());
+            text.reserve(compactAt);
         }
     };
 

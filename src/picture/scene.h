@@ -82,11 +82,14 @@ inline constexpr double kMidpointSeparation = 1.5;
 inline constexpr double kBodySeparation = 5.0;
 // Rows above this are never drawn on any surface; a stack stops looking for room there.
 inline constexpr int kMaxStackRows = 64;
+// No surface has room for more rows of midpoints than this (layoutScene stops there), so that
+// of each whole degree of the dial only the first kDrawnRows midpoints by angle can be drawn.
+inline constexpr int kDrawnRows = 32;
 // Pairs the tree names in a line before it counts the rest.
 inline constexpr int kTreeItems = 6;
 
 // The midpoints of a file as the picture at one position and harmonic needs them. Of each whole
-// degree of the dial only the first kMaxStackRows midpoints by angle can find room in its stack,
+// degree of the dial only the first kDrawnRows midpoints by angle can find room in its stack,
 // and of each degree the listing compares at the position the tree names the first kTreeItems;
 // every other midpoint is only counted. The digest keeps the lines of those midpoints (and of
 // any far off the circle) and counts the others, so that a scene made from it draws the picture

@@ -161,7 +161,7 @@ TEST(MidpointDigest, ItsSceneDrawsThePictureOfEveryMidpoint) {
             EXPECT_EQ(drawn(all, size), drawn(some, size)) << where << " on " << size;
         }
         // It keeps what the stacks can hold and the tree names, whatever the size of the file.
-        const double bound = (std::floor(dialSpan(c.harmonic)) + 1) * kMaxStackRows +
+        const double bound = (std::floor(dialSpan(c.harmonic)) + 1) * kDrawnRows +
                              static_cast<double>(listingPoints(c.position, c.harmonic).size()) * kTreeItems;
         EXPECT_LE(static_cast<double>(digest.lines.size()), bound) << where;
         // It serves its own position only.
