@@ -93,7 +93,8 @@ inline constexpr int kTreeItems = 6;
 // and of each degree the listing compares at the position the tree names the first kTreeItems;
 // every other midpoint is only counted. The digest keeps the lines of those midpoints (and of
 // any far off the circle) and counts the others, so that a scene made from it draws the picture
-// of the whole file at that position to the byte, at the cost of a few thousand marks.
+// of the whole file at that position to the byte, whatever the size of the file, at the cost of
+// at most kDrawnRows marks a whole degree of the dial and kTreeItems a point of the listing.
 // digestMidpoints (midpoint_digest.h) makes one from lines or straight from a file.
 struct MidpointDigest {
     double position = 0;
