@@ -254,7 +254,7 @@ TEST_F(ExportTest, UsageErrorsAndFilesItCannotReadOrWrite) {
         const Outcome r = run(QStringLiteral(EXPORT_DRIVER), c.args);
         EXPECT_EQ(c.code, r.code) << c.args.join(' ').toStdString() << "\n" << r.out;
         EXPECT_NE(std::string::npos, r.out.find(c.says)) << r.out;
-        if (c.code == 2) EXPECT_NE(std::string::npos, r.out.find("usage: zeva --export-picture"));
+        if (c.code == 2) { EXPECT_NE(std::string::npos, r.out.find("usage: zeva --export-picture")); }
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
     }
     // The --name=value form reads as well.
