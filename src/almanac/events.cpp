@@ -330,7 +330,8 @@ private:
         Sample s;
         s.motions.resize(bodies_.size());
         almanac::motions(bodies_, t, s.motions, &s.moshier, quiet);
-        s.sun = roughSunLongitude(t);
+        // Reduced once here, so that the distances from it each step take no fmod.
+        s.sun = std::fmod(roughSunLongitude(t), 360.0);
         return s;
     }
     // A day outside the range, which the ephemeris may lack, and which never counts as a
@@ -575,6 +576,8 @@ private:
         double t = curveGuess(
             [&](double x) { return std::pair{curve.at(x - a_).speed, change(x)}; }, a, b,
             ma.speed, mb.speed);
+        if (bodies_[i] != Body::Mercury && bodies_[i] != Body::Venus)
+            return slowStation(i, a, b, ma, mb, t, change);
         const double band = kSpeedNoise / std::abs(change(t));
         if (!(band < 2e-5)) return false;
         const double enough = std::max(1e-7, 2 * band);
@@ -591,6 +594,45 @@ private:
         // The longitude read a step before the root, where the body all but stands still.
         if (!settled || !clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7))
             return false;
+        if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
+                 .empty() ||
+            !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
+                 .empty())
+            return false;
+        Event e;
+        e.kind = EventKind::Station;
+        e.jdUt = t;
+        e.first = bodies_[i];
+        e.firstDirection = Direction::Stationary;
+        e.firstSign = signOf(m.longitude);
+        e.turnsRetrograde = ma.speed > 0;
+        found_.push_back({e, slack});
+        return true;
+    }
+
+    // A station of Mars or a planet beyond it, from t where its curve stands still. Their
+    // speeds change so slowly that the wobble of the library's speeds leaves the root some
+    // seconds wide, and the search on the library's speeds ends anywhere in that: two of
+    // Newton's steps on the library's speeds (with the curve's change of speed) put the moment
+    // within kSlowSpread / |change of speed| of where it ends (four times the most seen, over
+    // 1,200 years in eight spans from the year 1 to 5350). False where that leaves the minute
+    // or the sign in doubt, or an ingress falls in the step; and without asking the library
+    // where the doubt is likelier than not (the slowest planets: Uranus to Pluto, mostly).
+    template <class Change>
+    bool slowStation(std::size_t i, double a, double b, const Motion& ma, const Motion& mb,
+                     double t, Change change) {
+        constexpr double kSlowSpread = 2e-7;  // degrees a day
+        if (!((kSlowSpread / std::abs(change(t)) + kSpread) * 2880.0 < 0.5)) return false;
+        Motion m{};
+        for (int n = 0; n < 2; ++n) {
+            m = motion(bodies_[i], t);
+            const double step = m.speed / change(t);
+            t -= step;
+            if (!(t > a && t < b) || !(std::abs(step) < 0.05)) return false;
+        }
+        const double slack = kSlowSpread / std::abs(change(t)) + kSpread;
+        // The longitude read a step before the root, where the body all but stands still.
+        if (!clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7)) return false;
         if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
                  .empty() ||
             !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
