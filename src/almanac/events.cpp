@@ -227,8 +227,9 @@ double roughSunLongitude(double jdUt) {
 }
 
 // How far the exact search's moment may lie from the library's root it brackets: it stops
-// within a millionth of a day; twice that.
-constexpr double kSpread = 2e-6;
+// once its bracket is within a millionth of a day (and over 1.6 million events in six spans
+// from the year 1 to 5350 it never ended farther from the root); a quarter more.
+constexpr double kSpread = 1.25e-6;
 
 // A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
 // between every two days the events of each body and pair found between them. Each day's
@@ -551,9 +552,19 @@ private:
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
-            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
+            if (!settle(read, guess, a, b, t, off)) return false;
+            bool exact = false;
+            if (!clearMinute(t)) {
+                // The root lies within the exact search's spread of a half-minute: its moment
+                // as that search finds it, on the same bracket.
+                t = findRoot([&](double x) { return wrap180(at(i, x).longitude - line); }, a, b,
+                             wrap180(lx - line), wrap180(lx + delta - line));
+                m = at(i, t);
+                exact = true;
+            }
             e.jdUt = t;
-            e.firstDirection = bounded_[i] ? settledDirection(i, t) : directionNear(i, t, m.speed);
+            e.firstDirection = bounded_[i] && !exact ? settledDirection(i, t)
+                                                     : directionNear(i, t, m.speed);
             found_.push_back({e});
         }
         return true;
@@ -795,13 +806,27 @@ private:
                 mq = motion(q, x);
                 return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
-            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
-            // The signs where the motions were read, a hair from the root.
-            const double hair = 1e-9 + off * 20;
-            if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
-                return false;
-            const Direction dp = curveRates ? settledDirection(i, t) : directionNear(i, t, mp.speed);
-            const Direction dq = curveRates ? settledDirection(j, t) : directionNear(j, t, mq.speed);
+            if (!settle(read, guess, a, b, t, off)) return false;
+            bool speeds = !curveRates;  // mp and mq hold the library's speeds at t
+            if (!clearMinute(t)) {
+                // The root lies within the exact search's spread of a half-minute: its moment
+                // as that search finds it, on the same bracket, with the motions read there.
+                t = findRoot(
+                    [&](double x) {
+                        return wrap180(at(i, x).longitude - at(j, x).longitude - line);
+                    },
+                    a, b, wrap180(gx - line), wrap180(gx + delta - line));
+                mp = at(i, t);
+                mq = at(j, t);
+                speeds = true;
+            } else {
+                // The signs where the motions were read, a hair from the root.
+                const double hair = 1e-9 + off * 20;
+                if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
+                    return false;
+            }
+            const Direction dp = speeds ? directionNear(i, t, mp.speed) : settledDirection(i, t);
+            const Direction dq = speeds ? directionNear(j, t, mq.speed) : settledDirection(j, t);
             found_.push_back({aspectEvent(p, q, t, line, mp, mq, dp, dq, lunations_)});
         }
         return true;
