@@ -208,9 +208,11 @@ std::optional<Bound> curveBound(Body body) {
     return kBounds[number(body)];
 }
 
-// The bounds hold from 1.5 degrees from the Sun on: this far at each day of a curve, with room
-// for the Sun's rough place and for how far a planet and the Sun draw together between days.
-constexpr double kSunClear = 3.0;
+// The bounds hold from 1.5 degrees from the Sun on, this far at each day of a curve by the
+// Sun's rough place: curves whose four days all lie 1.5 to 3 degrees from it stray no farther
+// than those beyond (measured at every eighth of a day over 900 years in six spans from the
+// year 1 to 5350); half a degree more for room.
+constexpr double kSunClear = 2.0;
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
