@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -393,9 +394,9 @@ private:
 
     // The direction of body i, bounded, at t, a root settled on the library's longitudes: on
     // its curve where that leaves no doubt, else from the library's speed there.
-    Direction settledDirection(std::size_t i, double t) const {
+    Direction settledDirection(std::size_t i, double t, double left = 0) const {
         Direction d{};
-        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread, d)) return d;
+        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread + left, d)) return d;
         return directionNear(i, t, motion(bodies_[i], t).speed);
     }
 
@@ -411,21 +412,40 @@ private:
         return r >= margin && spacing - r >= margin;
     }
 
+    // How far the slope that Newton's steps take may lie from the true slope of the library's
+    // motion (degrees a day), and how fast that slope changes at most (degrees a day per day);
+    // none known: the steps go on until one is under a millionth of a day.
+    struct Slope {
+        double error = std::numeric_limits<double>::infinity();
+        double bend = std::numeric_limits<double>::infinity();
+    };
+
     // The root of f (degrees, a library reading at t) near a first guess from the curves, by
-    // Newton's steps on the library's positions and speeds. False when it does not settle
-    // inside the piece; else the root, and the motions read last with how far from them it lies.
+    // Newton's steps on the library's positions, with the library's speeds or the curves' as
+    // slope. False when it does not settle inside the piece; else the root, the motions read
+    // last with how far from them it lies (off), and how far at most the root may lie from the
+    // library's (left).
     template <class Read>
-    static bool settle(Read read, double guess, double from, double to, double& root, double& off) {
+    static bool settle(Read read, double guess, double from, double to, double& root, double& off,
+                       double& left, Slope known = {}) {
         double t = guess;
         for (int n = 0; n < 6; ++n) {
             const auto [f, slope] = read(t);
             if (!(std::abs(slope) > 1e-9)) return false;
-            const double step = f / slope;
-            // Each of Newton's steps squares the error: after a step this small what is left is
-            // well under a millionth of a second, even where the wiggles bend the motion most.
-            if (std::abs(step) < 1e-6) {
+            const double step = f / slope, size = std::abs(step), rate = std::abs(slope);
+            // What a step leaves: the slope's error over the step and the motion's bend over
+            // it (twice the step reaches the root at most, while the slope's error is under
+            // half of it).
+            double rest = std::numeric_limits<double>::infinity();
+            if (known.error < 0.5 * rate && size < 1e-3 && known.bend * size < 0.1 * rate)
+                rest = 2 * size * known.error / rate + 8 * known.bend * size * size / rate;
+            // Each of Newton's steps squares the error: after a step under a millionth of a day
+            // what is left is well under a millionth of a second, even where the wiggles bend
+            // the motion most; or the bounds leave less than a thousandth of a second.
+            if (size < 1e-6 || rest < 1e-8) {
                 root = t - step;
-                off = std::abs(step);
+                off = size;
+                left = std::isfinite(rest) ? rest : 0.0;
                 return root > from && root <= to;
             }
             t -= step;
@@ -554,9 +574,12 @@ private:
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
-            if (!settle(read, guess, a, b, t, off)) return false;
+            double left = 0;
+            const Bound bound = bounded_[i] ? *curveBound(body) : Bound{};
+            const Slope known = bounded_[i] ? Slope{bound.speed, bound.accel} : Slope{};
+            if (!settle(read, guess, a, b, t, off, left, known)) return false;
             bool exact = false;
-            if (!clearMinute(t)) {
+            if (!clearMinute(t, kSpread + left)) {
                 // The root lies within the exact search's spread of a half-minute: its moment
                 // as that search finds it, on the same bracket.
                 t = findRoot([&](double x) { return wrap180(at(i, x).longitude - line); }, a, b,
@@ -565,7 +588,7 @@ private:
                 exact = true;
             }
             e.jdUt = t;
-            e.firstDirection = bounded_[i] && !exact ? settledDirection(i, t)
+            e.firstDirection = bounded_[i] && !exact ? settledDirection(i, t, left)
                                                      : directionNear(i, t, m.speed);
             found_.push_back({e});
         }
@@ -726,8 +749,12 @@ private:
             return std::pair{wrap180(sign * (m.longitude - c.longitude) - line),
                              sign * (m.speed - c.speed)};
         };
-        double t = 0, off = 0;
-        if (!settle(reading, guess, a_, a_ + kStep, t, off)) return false;
+        double t = 0, off = 0, left = 0;
+        // The slope: the curve's exact rate, and the library's speed (a hair from its
+        // longitude's rate) or the curve's, off by twice speedWobble at most; near the Sun a
+        // speed changes by at most 10 degrees a day per day.
+        const Slope known{quick ? 2 * speedWobble(readBody) : 1e-6, 10 + bound.accel};
+        if (!settle(reading, guess, a_, a_ + kStep, t, off, left, known)) return false;
         const Motion c = curve.at(t - a_);
         // The library's root lies where the separation comes within the curve's stray of the
         // line; the rate there may differ by the strays of both speeds.
@@ -735,7 +762,7 @@ private:
         const double least = rate - bound.speed - (quick ? 2 : 1) * speedWobble(readBody) -
                              2 * reach * (bound.accel + other.accel);
         if (!(reach < 1e-3) || !(least > 0.5 * rate)) return false;
-        slack = bound.lon / least + off + kSpread;
+        slack = bound.lon / least + off + left + kSpread;
         Direction dRead{}, dCurve{};
         if (!clearMinute(t, slack) ||
             !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
@@ -808,9 +835,14 @@ private:
                 mq = motion(q, x);
                 return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
-            if (!settle(read, guess, a, b, t, off)) return false;
+            double left = 0;
+            const Slope known =
+                curveRates ? Slope{curveBound(p)->speed + curveBound(q)->speed,
+                                   curveBound(p)->accel + curveBound(q)->accel}
+                           : Slope{};
+            if (!settle(read, guess, a, b, t, off, left, known)) return false;
             bool speeds = !curveRates;  // mp and mq hold the library's speeds at t
-            if (!clearMinute(t)) {
+            if (!clearMinute(t, kSpread + left)) {
                 // The root lies within the exact search's spread of a half-minute: its moment
                 // as that search finds it, on the same bracket, with the motions read there.
                 t = findRoot(
@@ -822,13 +854,14 @@ private:
                 mq = at(j, t);
                 speeds = true;
             } else {
-                // The signs where the motions were read, a hair from the root.
-                const double hair = 1e-9 + off * 20;
+                // The signs where the motions were read, a hair from the root, and from where
+                // the exact search may end (no body moves 20 degrees a day).
+                const double hair = 1e-9 + (off + left + kSpread) * 20;
                 if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
                     return false;
             }
-            const Direction dp = speeds ? directionNear(i, t, mp.speed) : settledDirection(i, t);
-            const Direction dq = speeds ? directionNear(j, t, mq.speed) : settledDirection(j, t);
+            const Direction dp = speeds ? directionNear(i, t, mp.speed) : settledDirection(i, t, left);
+            const Direction dq = speeds ? directionNear(j, t, mq.speed) : settledDirection(j, t, left);
             found_.push_back({aspectEvent(p, q, t, line, mp, mq, dp, dq, lunations_)});
         }
         return true;
