@@ -210,10 +210,11 @@ std::optional<Bound> curveBound(Body body) {
 }
 
 // The bounds hold from 1.5 degrees from the Sun on, this far at each day of a curve by the
-// Sun's rough place: curves whose four days all lie 1.5 to 3 degrees from it stray no farther
-// than those beyond (measured at every eighth of a day over 900 years in six spans from the
-// year 1 to 5350); half a degree more for room.
-constexpr double kSunClear = 2.0;
+// Sun's rough place: curves whose four days all lie from 0.75 to 3 degrees from it stray no
+// farther than those beyond, within their bounds (measured at every eighth of a day over 900
+// years in six spans from the year 1 to 5350); from 0.5 degrees they stray up to 50 times as
+// far (Mercury). Twice the distance where the spike still does not show.
+constexpr double kSunClear = 1.5;
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
