@@ -770,7 +770,17 @@ private:
             !clearSign(onCurve, c, slack) || !curveDirection(onCurve, t, c.speed, slack, dCurve))
             return false;
         if (quick) m.speed = curves_[read].at(t - a_).speed;
-        if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
+        // Jupiter and the planets beyond, from 0.75 degrees from the Sun's rough place on: the
+        // library's speed changes by at most kFarChange within a day either side (four times the
+        // most seen over 1,200 years in six spans from the year 1 to 5350; nearer the Sun up to
+        // 0.05), which is under their least speed there, so they move as their speed says.
+        constexpr double kFarChange = 1e-2;  // degrees a day
+        const bool pastSpike =
+            !quick &&
+            std::abs(wrap180(m.longitude - std::fmod(roughSunLongitude(t), 360.0))) >= 0.76;
+        if (pastSpike && std::abs(m.speed) - 30 * (slack + off) > kFarChange) {
+            dRead = m.speed < 0 ? Direction::Retrograde : Direction::Direct;
+        } else if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
             // As the library gives it half a day either side, where a shift of the moment by
             // slack cannot change it: near the Sun the speed changes by at most 10 degrees a
             // day per day.
