@@ -7,6 +7,7 @@
 #include "frame/command_line.h"
 #include "frame/main_form.h"
 #include "picture/export.h"
+#include "ui/deferred_icons.h"
 #include "ui/qt_platform.h"
 
 int main(int argc, char* argv[]) {
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(ZEVA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zeva"));
     QApplication::setWindowIcon(TMainForm::programIcon());
+    QApplication::setStyle(new ui::DeferredIconStyle);
 
     ui::QtPlatform platform;
     platform.setDataDir(start.dataDir.empty() ? ui::defaultDataDir() : start.dataDir);
