@@ -181,7 +181,7 @@ double speedWobble(Body body) {
 
 // How far, at most, a curve strays from the library's positions (within its step) and speeds
 // (within half a day around it), and how fast a body's speed changes (degrees, degrees a day,
-// degrees a day per day), for a body away from the Sun (see kSunClear): four times the most
+// degrees a day per day), for a body away from the Sun (see sunClear): four times the most
 // seen on curves read at every eighth of a day over fifty years in each of nine spans from
 // 5390 BC to 5390 AD, one of them across the change of files in 1800 (the same maxima from
 // 5, 3 and 1.5 degrees from the Sun on). Closer to the Sun the library bends a planet's light
@@ -213,8 +213,9 @@ std::optional<Bound> curveBound(Body body) {
 // Sun's rough place: curves whose four days all lie from 0.75 to 3 degrees from it stray no
 // farther than those beyond, within their bounds (measured at every eighth of a day over 900
 // years in six spans from the year 1 to 5350); from 0.5 degrees they stray up to 50 times as
-// far (Mercury). Twice the distance where the spike still does not show.
-constexpr double kSunClear = 1.5;
+// far (Mercury). Twice the distance where the spike still does not show; Venus and Mars, whose
+// curves stray no farther even from 0.5 degrees on, from 1 degree.
+double sunClear(Body body) { return body == Body::Venus || body == Body::Mars ? 1.0 : 1.5; }
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
@@ -305,7 +306,7 @@ public:
                     for (const Sample* day : std::initializer_list<const Sample*>{
                              &*window[0], &*window[1], &*window[2], &*fourth})
                         sure = sure && std::abs(wrap180(day->motions[k].longitude - day->sun)) >=
-                                           kSunClear;
+                                           sunClear(body);
                 bounded_[k] = sure;
             }
             a_ = a;
