@@ -99,17 +99,25 @@ bool changesSign(double fa, double fb) { return (fa > 0 && fb <= 0) || (fa < 0 &
 class Curve {
 public:
     // The times of the four days, relative to the step's start and increasing, each twice,
-    // with the reciprocals of their differences: the same for every body of a step.
+    // and what each longitude and speed weighs in each coefficient: the same for every body of
+    // a step, and for every whole step.
     struct Nodes {
         double z[8];
-        double inverse[8][8];  // [j][i]: 1 / (z[i] - z[i - j])
+        // [j][2k]: the longitude of day k in coefficient j; [j][2k + 1]: its speed.
+        double weight[8][8];
     };
     static Nodes nodes(const double (&s)[4]) {
         Nodes n{};
         for (int i = 0; i < 8; ++i) n.z[i] = s[i / 2];
-        for (int j = 1; j < 8; ++j)
-            for (int i = j; i < 8; ++i)
-                if (n.z[i] != n.z[i - j]) n.inverse[j][i] = 1.0 / (n.z[i] - n.z[i - j]);
+        // The divided differences are linear in the days' longitudes and speeds: those of each
+        // alone give its weights.
+        for (int k = 0; k < 8; ++k) {
+            double y[4] = {}, v[4] = {};
+            (k % 2 == 0 ? y : v)[k / 2] = 1;
+            double c[8];
+            differences(n.z, y, v, c);
+            for (int j = 0; j < 8; ++j) n.weight[j][k] = c[j];
+        }
         return n;
     }
     // Longitudes in degrees; speeds.
@@ -118,22 +126,12 @@ public:
         y[0] = 0;
         for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
         base_ = m[1].longitude - y[1];
-        double q[8];
-        for (int i = 0; i < 8; ++i) {
-            z_[i] = n.z[i];
-            q[i] = y[i / 2];
-        }
-        c_[0] = q[0];
-        // Divided differences in place, from the last down, the first of each doubled node
-        // being its speed.
-        for (int j = 1; j < 8; ++j) {
-            for (int i = 7; i >= j; --i) {
-                if (j == 1 && z_[i] == z_[i - 1])
-                    q[i] = m[i / 2].speed;
-                else
-                    q[i] = (q[i] - q[i - 1]) * n.inverse[j][i];
-            }
-            c_[j] = q[j];
+        const double d[8] = {y[0], m[0].speed, y[1], m[1].speed, y[2], m[2].speed, y[3], m[3].speed};
+        for (int j = 0; j < 8; ++j) {
+            z_[j] = n.z[j];
+            double c = 0;
+            for (int k = 0; k < 8; ++k) c += n.weight[j][k] * d[k];
+            c_[j] = c;
         }
     }
     Motion at(double s) const {
@@ -153,6 +151,24 @@ public:
     }
 
 private:
+    // The Hermite coefficients of longitudes y and speeds v at the doubled times z: divided
+    // differences in place, from the last down, the first of each doubled node its speed.
+    static void differences(const double (&z)[8], const double (&y)[4], const double (&v)[4],
+                            double (&c)[8]) {
+        double q[8];
+        for (int i = 0; i < 8; ++i) q[i] = y[i / 2];
+        c[0] = q[0];
+        for (int j = 1; j < 8; ++j) {
+            for (int i = 7; i >= j; --i) {
+                if (j == 1 && z[i] == z[i - 1])
+                    q[i] = v[i / 2];
+                else
+                    q[i] = (q[i] - q[i - 1]) / (z[i] - z[i - j]);
+            }
+            c[j] = q[j];
+        }
+    }
+
     double z_[8] = {};
     double c_[8] = {};
     double base_ = 0;
@@ -354,10 +370,13 @@ private:
     void fit(double before, double b, const std::vector<Motion>& m0, const std::vector<Motion>& m1,
              const std::vector<Motion>& m2, const std::vector<Motion>& m3, double a) {
         const double s[4] = {before - a, 0, b - a, b - a + kStep};
-        const Curve::Nodes nodes = Curve::nodes(s);
+        if (!std::equal(std::begin(s), std::end(s), std::begin(nodeTimes_))) {
+            nodes_ = Curve::nodes(s);
+            std::copy(std::begin(s), std::end(s), std::begin(nodeTimes_));
+        }
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             const Motion m[4] = {m0[i], m1[i], m2[i], m3[i]};
-            curves_[i].fit(nodes, m);
+            curves_[i].fit(nodes_, m);
         }
     }
 
@@ -1053,6 +1072,8 @@ private:
     mutable Reading readings_[4];
     mutable std::size_t nextReading_ = 0;
     std::vector<Curve> curves_;
+    Curve::Nodes nodes_{};                 // of the times below, kept from step to step
+    double nodeTimes_[4] = {1, 1, 1, 1};  // none yet
     std::vector<bool> bounded_;  // by body: the step's curve keeps within its bounds
     // An event of the step being scanned, with how far at most its moment may lie from the
     // moment the search on the library's positions gives (0 where it is that moment, or is
