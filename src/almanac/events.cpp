@@ -229,9 +229,10 @@ std::optional<Bound> curveBound(Body body) {
 // Sun's rough place: curves whose four days all lie from 0.75 to 3 degrees from it stray no
 // farther than those beyond, within their bounds (measured at every eighth of a day over 900
 // years in six spans from the year 1 to 5350); from 0.5 degrees they stray up to 50 times as
-// far (Mercury). Twice the distance where the spike still does not show; Venus and Mars, whose
-// curves stray no farther even from 0.5 degrees on, from 1 degree.
-double sunClear(Body body) { return body == Body::Venus || body == Body::Mars ? 1.0 : 1.5; }
+// far (Mercury). Twice the distance where the spike still does not show; for Venus and Mars,
+// whose curves stray no farther even from 0.25 degrees on (and up to 200 times as far nearer),
+// 0.5 degrees.
+double sunClear(Body body) { return body == Body::Venus || body == Body::Mars ? 0.5 : 1.5; }
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
