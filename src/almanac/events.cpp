@@ -227,7 +227,7 @@ std::optional<Bound> curveBound(Body body) {
 
 // The bounds hold from 1.5 degrees from the Sun on, this far at each day of a curve by the
 // Sun's rough place: curves whose four days all lie from 0.75 to 3 degrees from it stray no
-// farther than those beyond, within their bounds (measured at every eighth of a day over 900
+// farther than those beyond, within their bounds (measured at every eighth of a day over 950
 // years in six spans from the year 1 to 5350); from 0.5 degrees they stray up to 50 times as
 // far (Mercury). Twice the distance where the spike still does not show; for Venus and Mars,
 // whose curves stray no farther even from 0.25 degrees on (and up to 200 times as far nearer),
@@ -249,7 +249,7 @@ double roughSunLongitude(double jdUt) {
 }
 
 // How far the exact search's moment may lie from the library's root it brackets: it stops
-// once its bracket is within a millionth of a day (and over 1.6 million events in six spans
+// once its bracket is within a millionth of a day (and over 1.5 million events in six spans
 // from the year 1 to 5350 it never ended farther from the root); a quarter more.
 constexpr double kSpread = 1.25e-6;
 
@@ -673,7 +673,7 @@ private:
     // seconds wide, and the search on the library's speeds ends anywhere in that: two of
     // Newton's steps on the library's speeds (with the curve's change of speed) put the moment
     // within kSlowSpread / |change of speed| of where it ends (four times the most seen, over
-    // 1,200 years in eight spans from the year 1 to 5350). False where that leaves the minute
+    // 1,350 years in eight spans from the year 1 to 5350). False where that leaves the minute
     // or the sign in doubt, or an ingress falls in the step; and without asking the library
     // where the doubt is likelier than not (the slowest planets: Uranus to Pluto, mostly).
     template <class Change>
