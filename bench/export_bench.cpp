@@ -1,8 +1,13 @@
 // `zeva --export-picture` as a whole process on the offscreen platform: the dial of a
 // 1,000,000-line midpoint file (43 MB) at harmonic 32 against the floor, the same command on a
 // midpoint file of one line (Qt starting and writing a near-empty picture), in PNG, SVG and PDF.
+// Each figure also gives the largest resident memory of a run (peak_rss_MB).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -32,6 +37,20 @@ const std::string& midpointFile(bool full) {
     return full ? million : one;
 }
 
+// Runs a command through the shell; false when it fails. `peakKb` grows to the largest
+// resident memory of the command's processes.
+extern "C" char** environ;
+bool run(const std::string& command, long& peakKb) {
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    peakKb = std::max(peakKb, static_cast<long>(usage.ru_maxrss));
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 std::map<int, double>& floors() {
     static std::map<int, double> f;
     return f;
@@ -45,11 +64,13 @@ void BM_ExportPicture(benchmark::State& state) {
     const std::string command = "QT_QPA_PLATFORM=offscreen '" ZEVA_PROGRAM "' --export-picture '" + out +
                                 "' --mxf '" + midpointFile(full) +
                                 "' --at 15 --harmonic 32 >/dev/null 2>&1";
+    long peakKb = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
-        if (std::system(command.c_str()) != 0) state.SkipWithError(command.c_str());
+        if (!run(command, peakKb)) state.SkipWithError(command.c_str());
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
                       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
     if (!full) floors()[format] = ms;
     else if (floors()[format] > 0) state.counters["ratio_to_floor"] = ms / floors()[format];
 }

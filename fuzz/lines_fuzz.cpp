@@ -2,13 +2,15 @@
 // written to a file, by Lines::loadFromFile; both must give the lines that a plain reading of
 // the line rules gives: lines end at CR LF, LF or CR, a NUL or Ctrl-Z ends the text, a line
 // keeps its first 255 bytes, and a line longer than 4096 bytes stops the reading with
-// "Line too long", the lines before it kept. A load grouped by the first byte gives the same.
+// "Line too long", the lines before it kept. A load grouped by the first byte gives the same,
+// and so does a reading in runs (ui::readLineRuns) however many runs the file is cut into.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fuzz_support.h"
+#include "ui/line_runs.h"
 #include "ui/lines.h"
 
 namespace {
@@ -126,6 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     changedGroup.truncate(expected.lines.size() + 1);
     FUZZ_CHECK(sameLines(grouped, expected.lines));
     FUZZ_CHECK(changedGroup.size() == std::min(2 * expected.lines.size(), expected.lines.size() + 1));
+
+    // In runs, each starting wherever the cut falls: the lines of the runs the text holds, in
+    // order, or "Line too long".
+    for (std::size_t runs : {1, 2, 3, 7}) {
+        std::vector<std::vector<std::string>> got(runs);
+        try {
+            const std::size_t kept = ui::readLineRuns(
+                name, runs, [&](std::size_t run, std::string_view line) { got.at(run).emplace_back(line); }, 1);
+            FUZZ_CHECK(!expected.tooLong && kept <= runs);
+            std::vector<std::string> all;
+            for (std::size_t k = 0; k < kept; ++k) all.insert(all.end(), got[k].begin(), got[k].end());
+            FUZZ_CHECK(all == expected.lines);
+        } catch (const ui::Error& e) {
+            FUZZ_CHECK(std::string_view(e.what()) == ui::kLineTooLong && expected.tooLong);
+        }
+    }
 
     const std::string missing = fuzz::privateFolder().file("missing.txt");
     FUZZ_CHECK(raises(ui::cannotOpenFile(missing), [&] { loaded.loadFromFile(missing); }));

@@ -1,9 +1,11 @@
 #include "almanac/atlas.h"
 
+#include <dlfcn.h>
 #include <geonames.h>
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 namespace almanac {
 
@@ -16,25 +18,71 @@ bool beginsWord(const std::string& folded, const std::string& text) {
     return folded.find(text) != std::string::npos;
 }
 
+// libgeonames, and GIO with the libraries it brings, are loaded when the atlas is first read
+// rather than with the program, so that a start that looks up no town does not pay for them.
+#define ZEVA_GEONAMES_FUNCTIONS(X)                                                                \
+    X(geonames_get_n_cities)                                                                      \
+    X(geonames_get_city)                                                                          \
+    X(geonames_city_free)                                                                         \
+    X(geonames_city_get_name)                                                                     \
+    X(geonames_city_get_state)                                                                    \
+    X(geonames_city_get_country)                                                                  \
+    X(geonames_city_get_country_code)                                                             \
+    X(geonames_city_get_timezone)                                                                 \
+    X(geonames_city_get_latitude)                                                                 \
+    X(geonames_city_get_longitude)                                                                \
+    X(geonames_city_get_population)
+
+struct Geonames {
+#define ZEVA_MEMBER(name) decltype(&::name) name = nullptr;
+    ZEVA_GEONAMES_FUNCTIONS(ZEVA_MEMBER)
+#undef ZEVA_MEMBER
+    bool loaded = false;
+};
+
+// The library stays loaded for the rest of the run. Where it cannot be loaded the atlas is
+// empty, and says why once on the standard error.
+Geonames loadGeonames() {
+    Geonames g;
+    void* library = ::dlopen(ZEVA_GEONAMES_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    const char* missing = nullptr;
+    if (library) {
+#define ZEVA_BIND(name)                                                                           \
+    g.name = reinterpret_cast<decltype(g.name)>(::dlsym(library, #name));                         \
+    if (!g.name && !missing) missing = #name;
+        ZEVA_GEONAMES_FUNCTIONS(ZEVA_BIND)
+#undef ZEVA_BIND
+    }
+    g.loaded = library && !missing;
+    if (!g.loaded) {
+        const char* why = library ? missing : ::dlerror();
+        std::cerr << "zeva: the atlas of towns cannot be read (" << ZEVA_GEONAMES_LIBRARY
+                  << (why ? std::string(": ") + why : std::string()) << ")\n";
+    }
+    return g;
+}
+
 class TownAtlas : public Atlas {
 public:
     TownAtlas() {
-        const int n = geonames_get_n_cities();
+        const Geonames g = loadGeonames();
+        if (!g.loaded) return;
+        const int n = g.geonames_get_n_cities();
         entries_.reserve(static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 0; i < n; ++i) {
-            GeonamesCity* city = geonames_get_city(i);
+            GeonamesCity* city = g.geonames_get_city(i);
             if (!city) continue;
             auto str = [](const gchar* s) { return std::string(s ? s : ""); };
             Entry entry;
-            entry.place.name = str(geonames_city_get_name(city));
-            entry.place.region = str(geonames_city_get_state(city));
-            entry.place.country = str(geonames_city_get_country(city));
-            entry.place.countryCode = str(geonames_city_get_country_code(city));
-            entry.place.zone = str(geonames_city_get_timezone(city));
-            entry.place.latitude = geonames_city_get_latitude(city);
-            entry.place.longitude = geonames_city_get_longitude(city);
-            entry.place.population = geonames_city_get_population(city);
-            geonames_city_free(city);
+            entry.place.name = str(g.geonames_city_get_name(city));
+            entry.place.region = str(g.geonames_city_get_state(city));
+            entry.place.country = str(g.geonames_city_get_country(city));
+            entry.place.countryCode = str(g.geonames_city_get_country_code(city));
+            entry.place.zone = str(g.geonames_city_get_timezone(city));
+            entry.place.latitude = g.geonames_city_get_latitude(city);
+            entry.place.longitude = g.geonames_city_get_longitude(city);
+            entry.place.population = g.geonames_city_get_population(city);
+            g.geonames_city_free(city);
             entry.name = searchable(entry.place.name);
             entry.narrow = searchable(entry.place.region + " " + entry.place.country);
             entry.code = foldForSearch(entry.place.countryCode);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -98,17 +99,25 @@ bool changesSign(double fa, double fb) { return (fa > 0 && fb <= 0) || (fa < 0 &
 class Curve {
 public:
     // The times of the four days, relative to the step's start and increasing, each twice,
-    // with the reciprocals of their differences: the same for every body of a step.
+    // and what each longitude and speed weighs in each coefficient: the same for every body of
+    // a step, and for every whole step.
     struct Nodes {
         double z[8];
-        double inverse[8][8];  // [j][i]: 1 / (z[i] - z[i - j])
+        // [j][2k]: the longitude of day k in coefficient j; [j][2k + 1]: its speed.
+        double weight[8][8];
     };
     static Nodes nodes(const double (&s)[4]) {
         Nodes n{};
         for (int i = 0; i < 8; ++i) n.z[i] = s[i / 2];
-        for (int j = 1; j < 8; ++j)
-            for (int i = j; i < 8; ++i)
-                if (n.z[i] != n.z[i - j]) n.inverse[j][i] = 1.0 / (n.z[i] - n.z[i - j]);
+        // The divided differences are linear in the days' longitudes and speeds: those of each
+        // alone give its weights.
+        for (int k = 0; k < 8; ++k) {
+            double y[4] = {}, v[4] = {};
+            (k % 2 == 0 ? y : v)[k / 2] = 1;
+            double c[8];
+            differences(n.z, y, v, c);
+            for (int j = 0; j < 8; ++j) n.weight[j][k] = c[j];
+        }
         return n;
     }
     // Longitudes in degrees; speeds.
@@ -117,22 +126,12 @@ public:
         y[0] = 0;
         for (int k = 1; k < 4; ++k) y[k] = y[k - 1] + wrap180(m[k].longitude - m[k - 1].longitude);
         base_ = m[1].longitude - y[1];
-        double q[8];
-        for (int i = 0; i < 8; ++i) {
-            z_[i] = n.z[i];
-            q[i] = y[i / 2];
-        }
-        c_[0] = q[0];
-        // Divided differences in place, from the last down, the first of each doubled node
-        // being its speed.
-        for (int j = 1; j < 8; ++j) {
-            for (int i = 7; i >= j; --i) {
-                if (j == 1 && z_[i] == z_[i - 1])
-                    q[i] = m[i / 2].speed;
-                else
-                    q[i] = (q[i] - q[i - 1]) * n.inverse[j][i];
-            }
-            c_[j] = q[j];
+        const double d[8] = {y[0], m[0].speed, y[1], m[1].speed, y[2], m[2].speed, y[3], m[3].speed};
+        for (int j = 0; j < 8; ++j) {
+            z_[j] = n.z[j];
+            double c = 0;
+            for (int k = 0; k < 8; ++k) c += n.weight[j][k] * d[k];
+            c_[j] = c;
         }
     }
     Motion at(double s) const {
@@ -152,6 +151,24 @@ public:
     }
 
 private:
+    // The Hermite coefficients of longitudes y and speeds v at the doubled times z: divided
+    // differences in place, from the last down, the first of each doubled node its speed.
+    static void differences(const double (&z)[8], const double (&y)[4], const double (&v)[4],
+                            double (&c)[8]) {
+        double q[8];
+        for (int i = 0; i < 8; ++i) q[i] = y[i / 2];
+        c[0] = q[0];
+        for (int j = 1; j < 8; ++j) {
+            for (int i = 7; i >= j; --i) {
+                if (j == 1 && z[i] == z[i - 1])
+                    q[i] = v[i / 2];
+                else
+                    q[i] = (q[i] - q[i - 1]) / (z[i] - z[i - j]);
+            }
+            c[j] = q[j];
+        }
+    }
+
     double z_[8] = {};
     double c_[8] = {};
     double base_ = 0;
@@ -180,7 +197,7 @@ double speedWobble(Body body) {
 
 // How far, at most, a curve strays from the library's positions (within its step) and speeds
 // (within half a day around it), and how fast a body's speed changes (degrees, degrees a day,
-// degrees a day per day), for a body away from the Sun (see kSunClear): four times the most
+// degrees a day per day), for a body away from the Sun (see sunClear): four times the most
 // seen on curves read at every eighth of a day over fifty years in each of nine spans from
 // 5390 BC to 5390 AD, one of them across the change of files in 1800 (the same maxima from
 // 5, 3 and 1.5 degrees from the Sun on). Closer to the Sun the library bends a planet's light
@@ -208,9 +225,14 @@ std::optional<Bound> curveBound(Body body) {
     return kBounds[number(body)];
 }
 
-// The bounds hold from 1.5 degrees from the Sun on: this far at each day of a curve, with room
-// for the Sun's rough place and for how far a planet and the Sun draw together between days.
-constexpr double kSunClear = 3.0;
+// The bounds hold from 1.5 degrees from the Sun on, this far at each day of a curve by the
+// Sun's rough place: curves whose four days all lie from 0.75 to 3 degrees from it stray no
+// farther than those beyond, within their bounds (measured at every eighth of a day over 950
+// years in six spans from the year 1 to 5350); from 0.5 degrees they stray up to 50 times as
+// far (Mercury). Twice the distance where the spike still does not show; for Venus and Mars,
+// whose curves stray no farther even from 0.25 degrees on (and up to 200 times as far nearer),
+// 0.5 degrees.
+double sunClear(Body body) { return body == Body::Venus || body == Body::Mars ? 0.5 : 1.5; }
 
 // The Sun's longitude to within a quarter of a degree over the years the ephemeris files
 // cover (the mean orbit with its equation of the centre, and the clock's drift from the
@@ -227,8 +249,9 @@ double roughSunLongitude(double jdUt) {
 }
 
 // How far the exact search's moment may lie from the library's root it brackets: it stops
-// within a millionth of a day; twice that.
-constexpr double kSpread = 2e-6;
+// once its bracket is within a millionth of a day (and over 1.5 million events in six spans
+// from the year 1 to 5350 it never ended farther from the root); a quarter more.
+constexpr double kSpread = 1.25e-6;
 
 // A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
 // between every two days the events of each body and pair found between them. Each day's
@@ -300,7 +323,7 @@ public:
                     for (const Sample* day : std::initializer_list<const Sample*>{
                              &*window[0], &*window[1], &*window[2], &*fourth})
                         sure = sure && std::abs(wrap180(day->motions[k].longitude - day->sun)) >=
-                                           kSunClear;
+                                           sunClear(body);
                 bounded_[k] = sure;
             }
             a_ = a;
@@ -330,7 +353,8 @@ private:
         Sample s;
         s.motions.resize(bodies_.size());
         almanac::motions(bodies_, t, s.motions, &s.moshier, quiet);
-        s.sun = roughSunLongitude(t);
+        // Reduced once here, so that the distances from it each step take no fmod.
+        s.sun = std::fmod(roughSunLongitude(t), 360.0);
         return s;
     }
     // A day outside the range, which the ephemeris may lack, and which never counts as a
@@ -347,10 +371,13 @@ private:
     void fit(double before, double b, const std::vector<Motion>& m0, const std::vector<Motion>& m1,
              const std::vector<Motion>& m2, const std::vector<Motion>& m3, double a) {
         const double s[4] = {before - a, 0, b - a, b - a + kStep};
-        const Curve::Nodes nodes = Curve::nodes(s);
+        if (!std::equal(std::begin(s), std::end(s), std::begin(nodeTimes_))) {
+            nodes_ = Curve::nodes(s);
+            std::copy(std::begin(s), std::end(s), std::begin(nodeTimes_));
+        }
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
             const Motion m[4] = {m0[i], m1[i], m2[i], m3[i]};
-            curves_[i].fit(nodes, m);
+            curves_[i].fit(nodes_, m);
         }
     }
 
@@ -389,9 +416,9 @@ private:
 
     // The direction of body i, bounded, at t, a root settled on the library's longitudes: on
     // its curve where that leaves no doubt, else from the library's speed there.
-    Direction settledDirection(std::size_t i, double t) const {
+    Direction settledDirection(std::size_t i, double t, double left = 0) const {
         Direction d{};
-        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread, d)) return d;
+        if (curveDirection(i, t, curves_[i].at(t - a_).speed, kSpread + left, d)) return d;
         return directionNear(i, t, motion(bodies_[i], t).speed);
     }
 
@@ -407,21 +434,40 @@ private:
         return r >= margin && spacing - r >= margin;
     }
 
+    // How far the slope that Newton's steps take may lie from the true slope of the library's
+    // motion (degrees a day), and how fast that slope changes at most (degrees a day per day);
+    // none known: the steps go on until one is under a millionth of a day.
+    struct Slope {
+        double error = std::numeric_limits<double>::infinity();
+        double bend = std::numeric_limits<double>::infinity();
+    };
+
     // The root of f (degrees, a library reading at t) near a first guess from the curves, by
-    // Newton's steps on the library's positions and speeds. False when it does not settle
-    // inside the piece; else the root, and the motions read last with how far from them it lies.
+    // Newton's steps on the library's positions, with the library's speeds or the curves' as
+    // slope. False when it does not settle inside the piece; else the root, the motions read
+    // last with how far from them it lies (off), and how far at most the root may lie from the
+    // library's (left).
     template <class Read>
-    static bool settle(Read read, double guess, double from, double to, double& root, double& off) {
+    static bool settle(Read read, double guess, double from, double to, double& root, double& off,
+                       double& left, Slope known = {}) {
         double t = guess;
         for (int n = 0; n < 6; ++n) {
             const auto [f, slope] = read(t);
             if (!(std::abs(slope) > 1e-9)) return false;
-            const double step = f / slope;
-            // Each of Newton's steps squares the error: after a step this small what is left is
-            // well under a millionth of a second, even where the wiggles bend the motion most.
-            if (std::abs(step) < 1e-6) {
+            const double step = f / slope, size = std::abs(step), rate = std::abs(slope);
+            // What a step leaves: the slope's error over the step and the motion's bend over
+            // it (twice the step reaches the root at most, while the slope's error is under
+            // half of it).
+            double rest = std::numeric_limits<double>::infinity();
+            if (known.error < 0.5 * rate && size < 1e-3 && known.bend * size < 0.1 * rate)
+                rest = 2 * size * known.error / rate + 8 * known.bend * size * size / rate;
+            // Each of Newton's steps squares the error: after a step under a millionth of a day
+            // what is left is well under a millionth of a second, even where the wiggles bend
+            // the motion most; or the bounds leave less than a thousandth of a second.
+            if (size < 1e-6 || rest < 1e-8) {
                 root = t - step;
-                off = std::abs(step);
+                off = size;
+                left = std::isfinite(rest) ? rest : 0.0;
                 return root > from && root <= to;
             }
             t -= step;
@@ -550,9 +596,22 @@ private:
                 m = motion(body, x);
                 return std::pair{wrap180(m.longitude - line), m.speed};
             };
-            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
+            double left = 0;
+            const Bound bound = bounded_[i] ? *curveBound(body) : Bound{};
+            const Slope known = bounded_[i] ? Slope{bound.speed, bound.accel} : Slope{};
+            if (!settle(read, guess, a, b, t, off, left, known)) return false;
+            bool exact = false;
+            if (!clearMinute(t, kSpread + left)) {
+                // The root lies within the exact search's spread of a half-minute: its moment
+                // as that search finds it, on the same bracket.
+                t = findRoot([&](double x) { return wrap180(at(i, x).longitude - line); }, a, b,
+                             wrap180(lx - line), wrap180(lx + delta - line));
+                m = at(i, t);
+                exact = true;
+            }
             e.jdUt = t;
-            e.firstDirection = bounded_[i] ? settledDirection(i, t) : directionNear(i, t, m.speed);
+            e.firstDirection = bounded_[i] && !exact ? settledDirection(i, t, left)
+                                                     : directionNear(i, t, m.speed);
             found_.push_back({e});
         }
         return true;
@@ -575,6 +634,8 @@ private:
         double t = curveGuess(
             [&](double x) { return std::pair{curve.at(x - a_).speed, change(x)}; }, a, b,
             ma.speed, mb.speed);
+        if (bodies_[i] != Body::Mercury && bodies_[i] != Body::Venus)
+            return slowStation(i, a, b, ma, mb, t, change);
         const double band = kSpeedNoise / std::abs(change(t));
         if (!(band < 2e-5)) return false;
         const double enough = std::max(1e-7, 2 * band);
@@ -591,6 +652,45 @@ private:
         // The longitude read a step before the root, where the body all but stands still.
         if (!settled || !clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7))
             return false;
+        if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
+                 .empty() ||
+            !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
+                 .empty())
+            return false;
+        Event e;
+        e.kind = EventKind::Station;
+        e.jdUt = t;
+        e.first = bodies_[i];
+        e.firstDirection = Direction::Stationary;
+        e.firstSign = signOf(m.longitude);
+        e.turnsRetrograde = ma.speed > 0;
+        found_.push_back({e, slack});
+        return true;
+    }
+
+    // A station of Mars or a planet beyond it, from t where its curve stands still. Their
+    // speeds change so slowly that the wobble of the library's speeds leaves the root some
+    // seconds wide, and the search on the library's speeds ends anywhere in that: two of
+    // Newton's steps on the library's speeds (with the curve's change of speed) put the moment
+    // within kSlowSpread / |change of speed| of where it ends (four times the most seen, over
+    // 1,350 years in eight spans from the year 1 to 5350). False where that leaves the minute
+    // or the sign in doubt, or an ingress falls in the step; and without asking the library
+    // where the doubt is likelier than not (the slowest planets: Uranus to Pluto, mostly).
+    template <class Change>
+    bool slowStation(std::size_t i, double a, double b, const Motion& ma, const Motion& mb,
+                     double t, Change change) {
+        constexpr double kSlowSpread = 2e-7;  // degrees a day
+        if (!((kSlowSpread / std::abs(change(t)) + kSpread) * 2880.0 < 0.5)) return false;
+        Motion m{};
+        for (int n = 0; n < 2; ++n) {
+            m = motion(bodies_[i], t);
+            const double step = m.speed / change(t);
+            t -= step;
+            if (!(t > a && t < b) || !(std::abs(step) < 0.05)) return false;
+        }
+        const double slack = kSlowSpread / std::abs(change(t)) + kSpread;
+        // The longitude read a step before the root, where the body all but stands still.
+        if (!clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7)) return false;
         if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
                  .empty() ||
             !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
@@ -671,8 +771,12 @@ private:
             return std::pair{wrap180(sign * (m.longitude - c.longitude) - line),
                              sign * (m.speed - c.speed)};
         };
-        double t = 0, off = 0;
-        if (!settle(reading, guess, a_, a_ + kStep, t, off)) return false;
+        double t = 0, off = 0, left = 0;
+        // The slope: the curve's exact rate, and the library's speed (a hair from its
+        // longitude's rate) or the curve's, off by twice speedWobble at most; near the Sun a
+        // speed changes by at most 10 degrees a day per day.
+        const Slope known{quick ? 2 * speedWobble(readBody) : 1e-6, 10 + bound.accel};
+        if (!settle(reading, guess, a_, a_ + kStep, t, off, left, known)) return false;
         const Motion c = curve.at(t - a_);
         // The library's root lies where the separation comes within the curve's stray of the
         // line; the rate there may differ by the strays of both speeds.
@@ -680,14 +784,24 @@ private:
         const double least = rate - bound.speed - (quick ? 2 : 1) * speedWobble(readBody) -
                              2 * reach * (bound.accel + other.accel);
         if (!(reach < 1e-3) || !(least > 0.5 * rate)) return false;
-        slack = bound.lon / least + off + kSpread;
+        slack = bound.lon / least + off + left + kSpread;
         Direction dRead{}, dCurve{};
         if (!clearMinute(t, slack) ||
             !clearOfLines(m.longitude, 30, 1e-9 + off * 20 + std::abs(m.speed) * slack) ||
             !clearSign(onCurve, c, slack) || !curveDirection(onCurve, t, c.speed, slack, dCurve))
             return false;
         if (quick) m.speed = curves_[read].at(t - a_).speed;
-        if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
+        // Jupiter and the planets beyond, from 0.75 degrees from the Sun's rough place on: the
+        // library's speed changes by at most kFarChange within a day either side (four times the
+        // most seen over 1,200 years in six spans from the year 1 to 5350; nearer the Sun up to
+        // 0.05), which is under their least speed there, so they move as their speed says.
+        constexpr double kFarChange = 1e-2;  // degrees a day
+        const bool pastSpike =
+            !quick &&
+            std::abs(wrap180(m.longitude - std::fmod(roughSunLongitude(t), 360.0))) >= 0.76;
+        if (pastSpike && std::abs(m.speed) - 30 * (slack + off) > kFarChange) {
+            dRead = m.speed < 0 ? Direction::Retrograde : Direction::Direct;
+        } else if (!wobbleDirection(read, t, m.speed, quick ? 2 : 1, dRead)) {
             // As the library gives it half a day either side, where a shift of the moment by
             // slack cannot change it: near the Sun the speed changes by at most 10 degrees a
             // day per day.
@@ -753,13 +867,33 @@ private:
                 mq = motion(q, x);
                 return std::pair{wrap180(mp.longitude - mq.longitude - line), mp.speed - mq.speed};
             };
-            if (!settle(read, guess, a, b, t, off) || !clearMinute(t)) return false;
-            // The signs where the motions were read, a hair from the root.
-            const double hair = 1e-9 + off * 20;
-            if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
-                return false;
-            const Direction dp = curveRates ? settledDirection(i, t) : directionNear(i, t, mp.speed);
-            const Direction dq = curveRates ? settledDirection(j, t) : directionNear(j, t, mq.speed);
+            double left = 0;
+            const Slope known =
+                curveRates ? Slope{curveBound(p)->speed + curveBound(q)->speed,
+                                   curveBound(p)->accel + curveBound(q)->accel}
+                           : Slope{};
+            if (!settle(read, guess, a, b, t, off, left, known)) return false;
+            bool speeds = !curveRates;  // mp and mq hold the library's speeds at t
+            if (!clearMinute(t, kSpread + left)) {
+                // The root lies within the exact search's spread of a half-minute: its moment
+                // as that search finds it, on the same bracket, with the motions read there.
+                t = findRoot(
+                    [&](double x) {
+                        return wrap180(at(i, x).longitude - at(j, x).longitude - line);
+                    },
+                    a, b, wrap180(gx - line), wrap180(gx + delta - line));
+                mp = at(i, t);
+                mq = at(j, t);
+                speeds = true;
+            } else {
+                // The signs where the motions were read, a hair from the root, and from where
+                // the exact search may end (no body moves 20 degrees a day).
+                const double hair = 1e-9 + (off + left + kSpread) * 20;
+                if (!clearOfLines(mp.longitude, 30, hair) || !clearOfLines(mq.longitude, 30, hair))
+                    return false;
+            }
+            const Direction dp = speeds ? directionNear(i, t, mp.speed) : settledDirection(i, t, left);
+            const Direction dq = speeds ? directionNear(j, t, mq.speed) : settledDirection(j, t, left);
             found_.push_back({aspectEvent(p, q, t, line, mp, mq, dp, dq, lunations_)});
         }
         return true;
@@ -939,6 +1073,8 @@ private:
     mutable Reading readings_[4];
     mutable std::size_t nextReading_ = 0;
     std::vector<Curve> curves_;
+    Curve::Nodes nodes_{};                 // of the times below, kept from step to step
+    double nodeTimes_[4] = {1, 1, 1, 1};  // none yet
     std::vector<bool> bounded_;  // by body: the step's curve keeps within its bounds
     // An event of the step being scanned, with how far at most its moment may lie from the
     // moment the search on the library's positions gives (0 where it is that moment, or is

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "dial/dial_state.h"
+#include "picture/midpoint_digest.h"
 #include "picture/painter.h"
 #include "dial/dial_source.h"
 #include "dial/listing.h"
@@ -130,17 +131,13 @@ void prepare(Prepared& p, const std::map<std::string, std::string>& options, dou
         return found == options.end() ? nullptr : &found->second;
     };
     const std::string& mxf = *option("--mxf");
-    dial::TZpos midp;
-    if (toReport) {
-        midp.loadFromFile(mxf);
-    } else {
-        ui::Lines lines;
-        lines.loadFromFile(mxf);
-        midp.setLines(std::move(lines));
-    }
-    midp.degree = at;
-    midp.hn = harmonic;
-    p.state.Midp = std::move(midp);
+    // A picture shows a few thousand midpoints at most, whatever the size of the file: it
+    // keeps only those from the file's lines as they are read, and counts the others.
+    MidpointDigest digest;
+    if (toReport) p.state.Midp.loadFromFile(mxf);
+    else digest = readMidpointDigest(mxf, at, harmonic);
+    p.state.Midp.degree = at;
+    p.state.Midp.hn = harmonic;
     if (const std::string* chart = option("--chart")) {
         p.state.TChart.loadFromFile(*chart);
         p.state.ChFileSelected = true;
@@ -155,7 +152,7 @@ void prepare(Prepared& p, const std::map<std::string, std::string>& options, dou
     p.charts.midpointName = mxf;
     if (const std::string* chart = option("--chart")) p.charts.transitName = *chart;
     if (const std::string* progressed = option("--progressed")) p.charts.progressedName = *progressed;
-    p.scene = buildScene(p.state, at, harmonic, p.charts);
+    p.scene = toReport ? buildScene(p.state, at, harmonic, p.charts) : buildScene(p.state, digest, p.charts);
 }
 
 }  // namespace
@@ -199,9 +196,9 @@ int runExport(int argc, char** argv) {
 
     // Reading the files and building the scene need nothing of Qt: they run on a thread of
     // their own while Qt starts, in the order they always ran, and the first failure among
-    // them is reported as it would have been. A picture reads the midpoint lines once, in the
-    // file's order, so it takes them as the file has them; a report lists them too, and takes
-    // them grouped by degree as a dial does.
+    // them is reported as it would have been. A picture reads the midpoint lines once, into a
+    // digest of the midpoints it can show; a report lists them too, and takes them grouped by
+    // degree as a dial does.
     const bool toReport = options.count("--export-report") != 0;
     const bool startQt = !QCoreApplication::instance();
     if (startQt) chooseOffscreenWithoutDisplay();
@@ -223,6 +220,9 @@ int runExport(int argc, char** argv) {
         app = std::make_unique<QGuiApplication>(appArgc, appArgv);
     }
 
+    // The fonts are looked up meanwhile: the first use of the font database costs about as
+    // much as reading a large file.
+    glyphFont();
     try {
         reader.join();
         if (failure) std::rethrow_exception(failure);

@@ -184,7 +184,9 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
     l.midpointBase = natal ? l.natalRadius - l.glyphSize * 1.1 : l.labelRadius - l.textSize * 1.2;
     l.midpointPitch = std::max(0.031 * s, 2.5);
     l.midpointInner = 0.14 * s;
-    l.midpointRows = std::max(1, 1 + static_cast<int>((l.midpointBase - l.midpointInner) / l.midpointPitch));
+    // At most kDrawnRows, which a scene's digest counts on.
+    l.midpointRows = std::clamp(1 + static_cast<int>((l.midpointBase - l.midpointInner) / l.midpointPitch), 1,
+                                kDrawnRows);
     l.markSize = std::max(3.0, 0.022 * s);
     l.pointerWidth = std::max(1.5, 0.006 * r);
 
@@ -211,6 +213,9 @@ Layout layoutScene(const Scene& scene, double x, double y, double width, double 
         ++l.dots[static_cast<std::size_t>(it->second)].count;
         l.dotOf[i] = it->second;
     }
+    // The midpoints a digest left out never find room either.
+    if (left.size() < scene.omittedInBin.size()) left.resize(scene.omittedInBin.size(), 0);
+    for (std::size_t bin = 0; bin < scene.omittedInBin.size(); ++bin) left[bin] += scene.omittedInBin[bin];
     for (std::size_t bin = 0; bin < left.size(); ++bin) {
         if (!left[bin]) continue;
         l.overflows.push_back({static_cast<long long>(bin), angleOf(static_cast<double>(bin), scene.harmonic), left[bin]});
@@ -259,8 +264,7 @@ std::vector<std::string> legendLines(const Scene& scene) {
         return std::string(ring) + ": " + (name.empty() ? std::string("(unnamed)") : name);
     };
     if (scene.firstMidpoint > 0) lines.push_back(named("Natal", scene.charts.natalName));
-    if (scene.endMidpoints > scene.firstMidpoint)
-        lines.push_back(named("Midpoints", scene.charts.midpointName));
+    if (midpointCount(scene) > 0) lines.push_back(named("Midpoints", scene.charts.midpointName));
     if (has(Ring::Transit)) lines.push_back(named("Transit", scene.charts.transitName));
     if (has(Ring::Progressed)) lines.push_back(named("Progressed", scene.charts.progressedName));
     return lines;
@@ -345,6 +349,7 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
     std::vector<int> wanted;
     std::vector<bool> taken(l.dots.size(), false);
     int hitsWanted = 0;
+    l.unnamed += scene.omittedHits;  // none of them has room in its stack
     for (int index : scene.hits) {
         const auto i = static_cast<std::size_t>(index);
         if (scene.marks[i].ring != Ring::Midpoints) continue;
@@ -362,8 +367,7 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
         wanted.push_back(index);
         ++hitsWanted;
     }
-    const std::size_t midpoints = scene.endMidpoints - scene.firstMidpoint;
-    if (midpoints <= 120) {
+    if (midpointCount(scene) <= 120) {
         for (std::size_t d = 0; d < l.dots.size(); ++d)
             if (!taken[d]) wanted.push_back(l.dots[d].first);
     }

@@ -1,5 +1,7 @@
 #include "picture/scene.h"
 
+#include "picture/mark_code.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -119,7 +121,6 @@ void stackMidpoints(Scene& scene) {
         scene.marks[static_cast<std::size_t>(order[k])].row = rows[k];
 }
 
-constexpr long long kLowDegree = -128, kHighDegree = 512;
 constexpr std::size_t kAhead = 16;  // lines read ahead of the one parsed
 
 // The marks of a large file take tens of megabytes at once: asked for in large pages, they
@@ -136,125 +137,22 @@ void reserveLarge(std::vector<T>& v, std::size_t n) {
 #endif
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-// Two characters of a whole number as the field value rule reads them: a digit, or a blank
-// and a digit.
-bool twoDigits(std::string_view f, double& value) {
-    if (!digit(f[1]) || !(digit(f[0]) || f[0] == ' ')) return false;
-    value = (f[0] == ' ' ? 0 : (f[0] - '0') * 10) + (f[1] - '0');
-    return true;
-}
-
-
-// The sign of a three-letter name, or -1: a hash of the letters (which sets the twelve names
-// apart) finds the one name to compare with.
-unsigned signHash(const char* c) {
-    return (static_cast<unsigned char>(c[0]) * 5u + static_cast<unsigned char>(c[1]) * 3u +
-            static_cast<unsigned char>(c[2])) & 31u;
-}
-int signNamed(const char* c) {
-    static const std::array<signed char, 32> table = [] {
-        std::array<signed char, 32> t;
-        t.fill(-1);
-        for (std::size_t k = 0; k < 12; ++k) {
-            const char* n = zodiac::kSigns[k].name;
-            if (n[0] && n[1] && n[2] && !n[3]) t[signHash(n)] = static_cast<signed char>(k);
-        }
-        return t;
-    }();
-    const int k = table[signHash(c)];
-    if (k >= 0) {
-        const char* n = zodiac::kSigns[static_cast<std::size_t>(k)].name;
-        if (c[0] == n[0] && c[1] == n[1] && c[2] == n[2]) return k;
-    }
-    return -1;
-}
-
-// The common form «15Ari23» at characters 7..13 of a midpoint line: its degrees, minutes and
-// sign. With digits or blanks around it, the sign at 9..11 is the only one the position's
-// window can hold, so SigToDeg reads the same.
-bool commonPosition(std::string_view line, double& d, double& m, std::size_t& sign) {
-    if (line.size() < 13 || line[4] != ':') return false;
-    if (!twoDigits(line.substr(6, 2), d) || !twoDigits(line.substr(11, 2), m)) return false;
-    const int k = signNamed(line.data() + 8);
-    if (k < 0) return false;
-    sign = static_cast<std::size_t>(k);
-    return true;
-}
-
-double commonLongitude(double d, double m, std::size_t sign) {
-    return (d + m / 60.0) + 30.0 * static_cast<double>(sign);
-}
-
 }  // namespace
 
 double midpointLongitude(std::string_view line) {
     // The common form read directly, to the same bits as SigToDeg gives.
     double d = 0, m = 0;
     std::size_t sign = 0;
-    if (commonPosition(line, d, m, sign)) return commonLongitude(d, m, sign);
+    if (marks::commonPosition(line, d, m, sign)) return marks::commonLongitude(d, m, sign);
     return dial::midpointPosition(line);
 }
 
 namespace {
 
-constexpr int kMinutes = 360 * 60;
-
-// What a midpoint's mark takes from its position, for one harmonic.
-struct Placed {
-    double longitude, angle;
-    int bin;
-    int slot;  // of the whole degree the listing rounds it to
-};
-
-int slotOf(double longitude) {
-    const double r = zodiac::Round(longitude);
-    return r >= kLowDegree && r < kHighDegree ? static_cast<int>(r - kLowDegree)
-                                              : static_cast<int>(kHighDegree - kLowDegree);
-}
-
-Placed placed(double longitude, int harmonic) {
-    return {longitude, angleOf(longitude, harmonic), static_cast<int>(dialBin(longitude, harmonic)),
-            slotOf(longitude)};
-}
-
-// A midpoint's position as a code: the minute of the zodiac for the common form within the
-// signs (degrees below 30, minutes below 60), else -1 - its place among the other longitudes
-// (a list of each part of the file read). A large file finds the marks of its minutes in a
-// table made once for the harmonic.
-class Positions {
-public:
-    Positions(int harmonic, std::size_t lines) : harmonic_(harmonic) {
-        if (lines < 50000) return;
-        table_.resize(kMinutes);
-        for (int code = 0; code < kMinutes; ++code) table_[static_cast<std::size_t>(code)] = placed(minuteLongitude(code), harmonic);
-    }
-    int code(std::string_view line, std::vector<double>& other) const {
-        double d = 0, m = 0;
-        std::size_t sign = 0;
-        if (commonPosition(line, d, m, sign) && d < 30 && m < 60)
-            return static_cast<int>(sign) * 1800 + static_cast<int>(d) * 60 + static_cast<int>(m);
-        other.push_back(dial::midpointPosition(line));
-        return -static_cast<int>(other.size());
-    }
-    Placed of(int code, const std::vector<double>& other) const {
-        if (code < 0) return placed(other[static_cast<std::size_t>(-code - 1)], harmonic_);
-        if (!table_.empty()) return table_[static_cast<std::size_t>(code)];
-        return placed(minuteLongitude(code), harmonic_);
-    }
-    int slot(int code, const std::vector<double>& other) const {
-        if (code >= 0 && !table_.empty()) return table_[static_cast<std::size_t>(code)].slot;
-        return slotOf(code < 0 ? other[static_cast<std::size_t>(-code - 1)] : minuteLongitude(code));
-    }
-
-private:
-    static double minuteLongitude(int code) {
-        return commonLongitude(static_cast<double>((code % 1800) / 60), static_cast<double>(code % 60),
-                               static_cast<std::size_t>(code / 1800));
-    }
-    int harmonic_;
-    std::vector<Placed> table_;
-};
+using marks::kHighDegree;
+using marks::kLowDegree;
+using marks::Placed;
+using marks::Positions;
 
 // Runs f(0) .. f(parts - 1), each on a thread of its own but the first, and waits for all.
 template <class F>
@@ -444,8 +342,11 @@ std::string pairLabel(std::string_view line) {
     return label;
 }
 
-Scene buildScene(const dial::DialState& state, double position, int harmonic,
-                 const SceneCharts& charts) {
+namespace {
+
+// A scene of the midpoint lines given; with a digest, of those it kept, the others counted.
+Scene makeScene(const dial::DialState& state, double position, int harmonic, const SceneCharts& charts,
+                const ui::Lines& midpointLines, const MidpointDigest* digest) {
     Scene scene;
     scene.generation = nextGeneration();
     scene.harmonic = drawnHarmonic(harmonic);
@@ -458,8 +359,13 @@ Scene buildScene(const dial::DialState& state, double position, int harmonic,
     if (charts.natal) scene.natalLines = *charts.natal;
     addNatal(scene, scene.natalLines);
 
-    scene.midpointLines = state.Midp.lines();
+    scene.midpointLines = midpointLines;
     addMidpoints(scene, scene.midpointLines);
+    if (digest) {
+        scene.omittedAt = digest->omittedAt;
+        scene.omittedAt.resize(scene.degreeStart.size() - 1, 0);
+        scene.omittedInBin = digest->omittedInBin;
+    }
 
     scene.transitSelected = state.ChFileSelected;
     scene.progressedSelected = state.PChFileSelected;
@@ -478,9 +384,27 @@ Scene buildScene(const dial::DialState& state, double position, int harmonic,
     return scene;
 }
 
+}  // namespace
+
+Scene buildScene(const dial::DialState& state, double position, int harmonic,
+                 const SceneCharts& charts) {
+    return makeScene(state, position, harmonic, charts, state.Midp.lines(), nullptr);
+}
+
+Scene buildScene(const dial::DialState& state, const MidpointDigest& midpoints,
+                 const SceneCharts& charts) {
+    return makeScene(state, midpoints.position, midpoints.harmonic, charts, midpoints.lines, &midpoints);
+}
+
+std::size_t midpointCount(const Scene& scene) {
+    std::size_t count = scene.endMidpoints - scene.firstMidpoint;
+    for (int omitted : scene.omittedAt) count += static_cast<std::size_t>(omitted);
+    return count;
+}
+
 bool sceneServes(const Scene& scene, const dial::DialState& state, int harmonic,
                  const dial::TTransit* natal) {
-    if (scene.listedHarmonic != harmonic) return false;
+    if (scene.listedHarmonic != harmonic || !scene.omittedAt.empty()) return false;
     if (scene.transitSelected != state.ChFileSelected || scene.progressedSelected != state.PChFileSelected)
         return false;
     if (state.ChFileSelected && !(scene.transitLines == state.TChart)) return false;
@@ -502,12 +426,14 @@ void setPosition(Scene& scene, double position) {
     // The points lie at least 11.25 degrees apart, so a mark is hit by one point at most.
     const int first = static_cast<int>(scene.firstMidpoint);
     const std::size_t far = scene.degreeStart.size() - 2;
+    scene.omittedHits = 0;
     for (double point : scene.points) {
         const double k = point - static_cast<double>(scene.degreeLow);
         if (k >= 0 && k < static_cast<double>(far)) {
             const auto slot = static_cast<std::size_t>(k);
             for (int i = scene.degreeStart[slot]; i < scene.degreeStart[slot + 1]; ++i)
                 scene.hits.push_back(first + i);
+            if (!scene.omittedAt.empty()) scene.omittedHits += scene.omittedAt[slot];
         } else {
             for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i)
                 if (zodiac::Round(scene.marks[static_cast<std::size_t>(first + i)].longitude) == point)
@@ -518,7 +444,7 @@ void setPosition(Scene& scene, double position) {
         int natal = 0;
         for (int index : scene.hits) natal += static_cast<std::size_t>(index) < scene.firstMidpoint;
         return natal;
-    }();
+    }() + scene.omittedHits;
     for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
         if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
     for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
@@ -592,6 +518,7 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
             const int named = std::min(to - from, std::max(0, maxItems - static_cast<int>(group.pairs.size())));
             for (int i = from; i < from + named; ++i) addPair(group, scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)]);
             group.more += to - from - named;
+            if (!scene.omittedAt.empty()) group.more += scene.omittedAt[slot];
         } else {
             for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i) {
                 const Mark& m = scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)];

@@ -67,6 +67,12 @@ struct Scene {
     // holds those beyond the table's degrees.
     long long degreeLow = 0;
     std::vector<int> degreeStart;
+    // A scene made from a digest of its midpoint file (MidpointDigest) holds only the midpoints
+    // that the picture at its position can show or name; the others are counted here, per run
+    // of degreeStart and per whole degree of the dial, and among the hits. Such a scene serves
+    // its own position only. Empty and 0 in a scene of every midpoint.
+    std::vector<int> omittedAt, omittedInBin;
+    int omittedHits = 0;
     // Changes whenever the scene is built afresh, so that a layout knows when to follow.
     unsigned long long generation = 0;
 };
@@ -76,12 +82,39 @@ inline constexpr double kMidpointSeparation = 1.5;
 inline constexpr double kBodySeparation = 5.0;
 // Rows above this are never drawn on any surface; a stack stops looking for room there.
 inline constexpr int kMaxStackRows = 64;
+// No surface has room for more rows of midpoints than this (layoutScene stops there), so that
+// of each whole degree of the dial only the first kDrawnRows midpoints by angle can be drawn.
+inline constexpr int kDrawnRows = 32;
+// Pairs the tree names in a line before it counts the rest.
+inline constexpr int kTreeItems = 6;
+
+// The midpoints of a file as the picture at one position and harmonic needs them. Of each whole
+// degree of the dial only the first kDrawnRows midpoints by angle can find room in its stack,
+// and of each degree the listing compares at the position the tree names the first kTreeItems;
+// every other midpoint is only counted. The digest keeps the lines of those midpoints (and of
+// any far off the circle) and counts the others, so that a scene made from it draws the picture
+// of the whole file at that position to the byte, whatever the size of the file, at the cost of
+// at most kDrawnRows marks a whole degree of the dial and kTreeItems a point of the listing.
+// digestMidpoints (midpoint_digest.h) makes one from lines or straight from a file.
+struct MidpointDigest {
+    double position = 0;
+    int harmonic = 1;
+    ui::Lines lines;                // the midpoint lines kept, in the order of the file
+    std::vector<int> omittedAt;     // the others, per run of the scene's degreeStart
+    std::vector<int> omittedInBin;  // the same, per whole degree of the dial
+};
 
 // The scene of a dial standing at `position` with `harmonic`. Body lines missing from a short
 // chart are left out (the listing reports them); the midpoint lines are the midpoint lines of
 // Midp (":" at character 5), each read with SigToDeg mode 0, as the listing reads them.
 Scene buildScene(const dial::DialState& state, double position, int harmonic,
                  const SceneCharts& charts = {});
+// The same with the midpoints of a digest instead of Midp's, at the digest's position and
+// harmonic: the picture it draws is the one of every midpoint the digest was made from.
+Scene buildScene(const dial::DialState& state, const MidpointDigest& midpoints,
+                 const SceneCharts& charts = {});
+// The midpoints the scene stands for, those left out of its marks counted.
+std::size_t midpointCount(const Scene& scene);
 // Whether a scene was built from these lines, charts and harmonic, so that setPosition serves.
 bool sceneServes(const Scene& scene, const dial::DialState& state, int harmonic,
                  const dial::TTransit* natal);
@@ -121,7 +154,8 @@ std::vector<Arm> pointerArms(const Scene& scene);
 // anything, in the listing's order: the factors standing there, then the pairs, joined by
 // " = " ("Sun = Mars/Saturn = Moon/Node"). At most maxLines lines of at most maxItems items;
 // what is left out is counted at the end of a line ("… +3") or on a last line ("+2 more").
-std::vector<std::string> treeLines(const Scene& scene, int maxLines = 8, int maxItems = 6);
+// A scene made from a digest names no more than kTreeItems pairs a line.
+std::vector<std::string> treeLines(const Scene& scene, int maxLines = 8, int maxItems = kTreeItems);
 // The name a factor goes by in the tree: "Sun" natal, "T.Sun" transit, "P.Sun" progressed.
 std::string factorName(const Mark& mark);
 

@@ -240,9 +240,11 @@ TEST(Events, LinesComeAsTheyAreFinal) {
 
 // The search that reads events off the curves gives the lines of the search on the library's
 // positions alone: all ten bodies (stations, ingresses, bodies near the Sun, the Moon's many
-// aspects), in spans of both file sets, at a half-hour offset, in a named zone whose offset
-// changed by seconds (Amsterdam, 1 July 1937), with the true Node, the new and full moons, and
-// on the built-in theory where no files are found.
+// aspects, the few whose minute only the exact search decides), in spans of both file sets, at
+// a half-hour offset, in a named zone whose offset changed by seconds (Amsterdam, 1 July 1937),
+// the stations of Mars to Pluto over forty years (settled by Newton's steps where their minute
+// is sure, else searched exactly), with the true Node, the new and full moons, and on the
+// built-in theory where no files are found.
 TEST(Events, CurvesGiveTheLinesOfTheLibrarysPositions) {
     const std::vector<Body> all = {Body::Sun,    Body::Moon,   Body::Mercury, Body::Venus,
                                    Body::Mars,   Body::Jupiter, Body::Saturn, Body::Uranus,
@@ -256,6 +258,7 @@ TEST(Events, CurvesGiveTheLinesOfTheLibrarysPositions) {
         {"all ten, UT", {{1999, 1, 1}, {2000, 12, 31}, 0}, all},
         {"all ten, +05:30, beyond 2400", {{2450, 1, 1}, {2451, 6, 30}, 330}, all},
         {"all ten, Amsterdam", {{1937, 1, 1}, {1937, 12, 31}, 0, "Europe/Amsterdam"}, all},
+        {"stations of Mars to Pluto", {{1960, 1, 1}, {1999, 12, 31}, 0}, defaultAspectBodies()},
         {"true Node", {{1990, 1, 1}, {1993, 12, 31}, -300},
          withNode(defaultAspectBodies(), NodeKind::True)},
         {"new and full moons, year 1", {{1, 1, 1}, {20, 12, 31}, 0}, {}},

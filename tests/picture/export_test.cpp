@@ -254,7 +254,7 @@ TEST_F(ExportTest, UsageErrorsAndFilesItCannotReadOrWrite) {
         const Outcome r = run(QStringLiteral(EXPORT_DRIVER), c.args);
         EXPECT_EQ(c.code, r.code) << c.args.join(' ').toStdString() << "\n" << r.out;
         EXPECT_NE(std::string::npos, r.out.find(c.says)) << r.out;
-        if (c.code == 2) EXPECT_NE(std::string::npos, r.out.find("usage: zeva --export-picture"));
+        if (c.code == 2) { EXPECT_NE(std::string::npos, r.out.find("usage: zeva --export-picture")); }
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
     }
     // The --name=value form reads as well.
@@ -262,6 +262,37 @@ TEST_F(ExportTest, UsageErrorsAndFilesItCannotReadOrWrite) {
                       {"--export-picture=" + out, "--mxf=" + mxf, "--at=360", "--harmonic=32"});
     EXPECT_EQ(0, r.code) << r.out;
     EXPECT_TRUE(QFile::exists(out));
+}
+
+// A file too large to keep whole is read into a digest of what the picture can show: the
+// picture is the one of the scene of every midpoint, to the byte.
+TEST_F(ExportTest, ALargeFileDrawsAsTheSceneOfEveryMidpoint) {
+    std::string text;
+    unsigned state = 5;
+    for (int i = 0; i < 60000; ++i) {
+        state = state * 1103515245u + 12345u;
+        // Most in a few degrees, so that their stacks overflow.
+        const unsigned minute = (state >> 8) % 8 ? 900 + (state >> 12) % 240 : (state >> 12) % (360 * 60);
+        text += mp(i % 2 ? "SuMo" : "MaJu", picture::positionText(minute / 60.0), i % 2 ? "Sun" : "Mars",
+                   i % 2 ? "Moon" : "Jupiter") + "\r\n";
+    }
+    write("large.mxf", text);
+    dial::DialState all;
+    all.Midp.loadFromFile(path("large.mxf"));
+    all.TChart.loadFromFile(path("c.chf"));
+    all.ChFileSelected = true;
+    const picture::Scene scene =
+        picture::buildScene(all, 15, 32, {nullptr, "", path("large.mxf"), path("c.chf"), ""});
+    for (const char* name : {"large.svg", "large.png"}) {
+        const Outcome r = run(QStringLiteral(EXPORT_DRIVER),
+                              {"--export-picture", file(name), "--mxf", file("large.mxf"), "--at", "15",
+                               "--harmonic", "32", "--chart", file("c.chf"), "--size", "700"});
+        ASSERT_EQ(0, r.code) << r.out;
+        QFile written(file(name));
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const picture::Format format = std::string(name).ends_with(".svg") ? picture::Format::Svg : picture::Format::Png;
+        EXPECT_TRUE(written.readAll() == picture::renderPicture(format, scene, 700, picture::coloursFor(false))) << name;
+    }
 }
 
 TEST_F(ExportTest, PrintingPutsThePictureOnAPageOfItsOwn) {

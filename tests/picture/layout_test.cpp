@@ -185,9 +185,9 @@ TEST(Layout, LabelsNeverOverlapWithAllRingsFull) {
                     EXPECT_FALSE(a.intersects(l.labels[j].box))
                         << l.labels[i].text << " and " << l.labels[j].text;
                 for (const Box& g : glyphs) EXPECT_FALSE(a.intersects(g)) << l.labels[i].text;
-                if (!l.tree.empty()) EXPECT_FALSE(a.intersects(l.treeBox)) << l.labels[i].text;
+                if (!l.tree.empty()) { EXPECT_FALSE(a.intersects(l.treeBox)) << l.labels[i].text; }
             }
-            if (harmonic == 1) EXPECT_GT(l.labels.size(), 20u);
+            if (harmonic == 1) { EXPECT_GT(l.labels.size(), 20u); }
         }
     }
 }
