@@ -348,7 +348,12 @@ void DialPicture::paintEvent(QPaintEvent* event) {
     } else {
         finishFrame();
     }
-    painter.drawImage(QPointF(0, 0), frame_);
+    // Rectangle by rectangle of the region painted: each lies within the painter's clip and is
+    // copied whole, where one image drawn through a clip of several rectangles would be blended
+    // span by span.
+    const qreal ratio = frame_.devicePixelRatio();
+    for (const QRect& r : event->region())
+        painter.drawImage(QRectF(r), frame_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
 }
 
 void DialPicture::moveDial(long long degree) {
