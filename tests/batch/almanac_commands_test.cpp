@@ -151,7 +151,7 @@ TEST(AlmanacCommands, PlacesAreDecimalDegreesOnly) {
         const Result r = run({"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17",
                               "--zone", "+00:00", "--lat", c.lat, "--lon", c.lon});
         EXPECT_EQ(c.taken ? 0 : 2, r.status) << c.lat << " " << c.lon << " " << r.err;
-        if (!c.taken) EXPECT_EQ("", r.out);
+        if (!c.taken) { EXPECT_EQ("", r.out); }
     }
     const Result ten = run({"chart", "--name", "x", "--date", "1982-05-07", "--time", "11:17",
                             "--zone", "+00:00", "--lat", "+10", "--lon", "-.5"});
