@@ -648,24 +648,7 @@ private:
             settled = std::abs(step) < enough;
             if (!(t > a && t < b)) return false;
         }
-        const double slack = 2 * enough + band + kSpread;
-        // The longitude read a step before the root, where the body all but stands still.
-        if (!settled || !clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7))
-            return false;
-        if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)
-                 .empty() ||
-            !linesCrossed(m.longitude, m.longitude + wrap180(mb.longitude - m.longitude), 30)
-                 .empty())
-            return false;
-        Event e;
-        e.kind = EventKind::Station;
-        e.jdUt = t;
-        e.first = bodies_[i];
-        e.firstDirection = Direction::Stationary;
-        e.firstSign = signOf(m.longitude);
-        e.turnsRetrograde = ma.speed > 0;
-        found_.push_back({e, slack});
-        return true;
+        return settled && stationFound(i, t, 2 * enough + band + kSpread, m, ma, mb);
     }
 
     // A station of Mars or a planet beyond it, from t where its curve stands still. Their
@@ -688,7 +671,14 @@ private:
             t -= step;
             if (!(t > a && t < b) || !(std::abs(step) < 0.05)) return false;
         }
-        const double slack = kSlowSpread / std::abs(change(t)) + kSpread;
+        return stationFound(i, t, kSlowSpread / std::abs(change(t)) + kSpread, m, ma, mb);
+    }
+
+    // Takes the station of body i at t, within slack of a day, when that leaves its minute sure
+    // and no ingress falls between the bracket's ends (ma, mb) and m, the motion read a step
+    // before t.
+    bool stationFound(std::size_t i, double t, double slack, const Motion& m, const Motion& ma,
+                      const Motion& mb) {
         // The longitude read a step before the root, where the body all but stands still.
         if (!clearMinute(t, slack) || !clearOfLines(m.longitude, 30, 1e-7)) return false;
         if (!linesCrossed(ma.longitude, ma.longitude + wrap180(m.longitude - ma.longitude), 30)

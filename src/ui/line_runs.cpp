@@ -18,9 +18,7 @@
 #include "ui/error.h"
 #include "ui/lines.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ui/line_scan.h"
 
 namespace ui {
 
@@ -37,26 +35,6 @@ constexpr std::size_t kLongest = Lines::kReadBuffer;
 constexpr std::size_t kPiece = std::size_t{1} << 17;
 constexpr std::size_t kBuffer = kPiece + kLongest + 64;
 
-// The first line end (CR, LF) or end of the text (NUL, Ctrl-Z) at or after p, or end.
-const char* nextSpecial(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128(), eof = _mm_set1_epi8('\x1a');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, eof)));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (mask != 0) return p + __builtin_ctz(mask);
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') return p;
-    }
-    return end;
-}
 
 class Fd {
 public:
@@ -114,7 +92,7 @@ public:
         for (;;) {
             if (offset_ + cur >= to_) return RunEnd::Reached;
             char* const d = buffer_.get();
-            const char* q = nextSpecial(d + cur, d + have_);
+            const char* q = detail::nextSpecial(d + cur, d + have_);
             if (q == d + have_) {
                 if (have_ - cur > kLongest) return RunEnd::TooLong;
                 if (!eof_) {
@@ -146,7 +124,7 @@ public:
 private:
     static const char* lineEnd(const char* p, const char* end) {
         for (;;) {
-            p = nextSpecial(p, end);
+            p = detail::nextSpecial(p, end);
             if (p == end || *p == '\r' || *p == '\n') return p;
             ++p;
         }

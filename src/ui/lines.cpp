@@ -19,9 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "ui/line_scan.h"
 
 namespace ui {
 
@@ -362,32 +360,6 @@ std::string_view chars(std::string_view line, std::size_t a, std::size_t b) {
 
 // ---------------------------------------------------------------- splitting
 
-namespace {
-
-// The first byte at or after p before end that is a line end (CR, LF) or ends the text (NUL,
-// Ctrl-Z); end when there is none. Sixteen bytes at a time where the processor allows.
-const char* nextSpecial(const char* p, const char* end) {
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128(), eof = _mm_set1_epi8('\x1a');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, eof)));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        if (mask != 0) return p + __builtin_ctz(mask);
-        p += 16;
-    }
-#endif
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') return p;
-    }
-    return end;
-}
-
-}  // namespace
-
 // Splits text into lines in one pass as it arrives, piece by piece: the lines move down in place
 // over their line ends (the write position never passes the read position), and the table of
 // ends grows with them. A grouped store is filled from a separate read buffer instead: each line
@@ -406,7 +378,7 @@ public:
         char* const d = buffer_.data();
         std::size_t pos = scanned_;
         for (;;) {
-            const char* found = nextSpecial(d + pos, d + available);
+            const char* found = detail::nextSpecial(d + pos, d + available);
             const std::size_t q = static_cast<std::size_t>(found - d);
             if (q == available) {
                 scanned_ = available;

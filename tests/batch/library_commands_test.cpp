@@ -8,7 +8,7 @@
 
 #include "batch/batch.h"
 #include "support/batch_run.h"
-#include "library/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace batch {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "almanac/chart_writer.h"
-#include "library/temp_folder.h"
+#include "support/temp_folder.h"
 #include "ui/error.h"
 
 namespace library {

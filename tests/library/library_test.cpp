@@ -7,7 +7,7 @@
 
 #include "almanac/chart_writer.h"
 #include "dial/midpoint_writer.h"
-#include "library/temp_folder.h"
+#include "support/temp_folder.h"
 #include "ui/error.h"
 
 namespace library {

@@ -17,6 +17,7 @@
 #include "picture/layout.h"
 #include "ui/error.h"
 #include "zodiac/zodiac.h"
+#include "support/temp_folder.h"
 
 namespace picture {
 namespace {
@@ -169,19 +170,7 @@ TEST(MidpointDigest, ItsSceneDrawsThePictureOfEveryMidpoint) {
     }
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "zeva-digest-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using TempDir = testsupport::TempFolder;
 
 void expectSameDigest(const MidpointDigest& want, const MidpointDigest& got, const std::string& where) {
     EXPECT_EQ(want.lines.items(), got.lines.items()) << where;

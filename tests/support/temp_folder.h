@@ -12,7 +12,7 @@ namespace testsupport {
 class TempFolder {
 public:
     TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "zevalib-XXXXXX").string();
+        std::string name = (std::filesystem::temp_directory_path() / "zeva-test-XXXXXX").string();
         path_ = ::mkdtemp(name.data()) ? name : std::string();
     }
     ~TempFolder() {
@@ -21,6 +21,7 @@ public:
     }
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const { return *this / name; }
 
 private:
     std::string path_;
