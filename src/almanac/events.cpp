@@ -253,6 +253,14 @@ double roughSunLongitude(double jdUt) {
 // from the year 1 to 5350 it never ended farther from the root); a quarter more.
 constexpr double kSpread = 1.25e-6;
 
+// How far the slope that Newton's steps take may lie from the true slope of the library's
+// motion (degrees a day), and how fast that slope changes at most (degrees a day per day); none
+// known: the steps go on until one is under a millionth of a day.
+struct Slope {
+    double error = std::numeric_limits<double>::infinity();
+    double bend = std::numeric_limits<double>::infinity();
+};
+
 // A scan over the range a day at a time: each day the bodies' positions and speeds, once, and
 // between every two days the events of each body and pair found between them. Each day's
 // events are handed on, in time order, as soon as the next day is scanned.
@@ -433,14 +441,6 @@ private:
         const double r = std::fmod(std::abs(value), spacing);
         return r >= margin && spacing - r >= margin;
     }
-
-    // How far the slope that Newton's steps take may lie from the true slope of the library's
-    // motion (degrees a day), and how fast that slope changes at most (degrees a day per day);
-    // none known: the steps go on until one is under a millionth of a day.
-    struct Slope {
-        double error = std::numeric_limits<double>::infinity();
-        double bend = std::numeric_limits<double>::infinity();
-    };
 
     // The root of f (degrees, a library reading at t) near a first guess from the curves, by
     // Newton's steps on the library's positions, with the library's speeds or the curves' as
