@@ -50,13 +50,17 @@ const std::array<SignSlot, 32>& signSlots() {
 double quickMidpointPosition(std::string_view line) {
     if (line.size() >= 13 && (digit(line[6]) || line[6] == ' ') && digit(line[7]) &&
         digit(line[11]) && digit(line[12])) {
-        // With digits around it, a sign's name in the window can only stand at 9-11.
-        for (std::size_t k = 0; k < zodiac::kSigns.size(); ++k) {
-            if (line.substr(8, 3) == zodiac::kSigns[k].name) {
-                const double degrees = (line[6] == ' ' ? 0 : (line[6] - '0') * 10) + (line[7] - '0');
-                const double minutes = (line[11] - '0') * 10 + (line[12] - '0');
-                return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(k);
-            }
+        // With digits around it, a sign's name in the window can only stand at 9-11; the signs
+        // are told apart by the first and last letters of their names.
+        const auto at = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(line[i]));
+        };
+        const std::uint32_t window = at(8) << 16 | at(9) << 8 | at(10);
+        const SignSlot& slot = signSlots()[(at(8) + at(10)) & 31];
+        if (slot.window != 0 && slot.window == window) {
+            const double degrees = (line[6] == ' ' ? 0 : (line[6] - '0') * 10) + (line[7] - '0');
+            const double minutes = (line[11] - '0') * 10 + (line[12] - '0');
+            return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(slot.sign);
         }
     }
     return midpointPosition(line);
