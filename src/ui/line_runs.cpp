@@ -35,21 +35,6 @@ constexpr std::size_t kLongest = Lines::kReadBuffer;
 constexpr std::size_t kPiece = std::size_t{1} << 17;
 constexpr std::size_t kBuffer = kPiece + kLongest + 64;
 
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // One run: the lines that begin at a byte from `from` up to (not including) `to`. The line
 // that begins before `to` is read to its end, past `to` where it reaches further.
 class Run {
@@ -180,7 +165,7 @@ std::size_t readLineRuns(const std::string& name, std::size_t runs,
                          const std::function<void(std::size_t run, std::string_view line)>& visit,
                          std::size_t runBytes) {
     // Opened as Lines::loadFromFile opens: without blocking, a regular file only.
-    Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    detail::Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) throw Error(cannotOpenFile(name));
     struct stat st {};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Error(cannotOpenFile(name));

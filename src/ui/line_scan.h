@@ -1,6 +1,8 @@
-// The scan both readers of line files split with: where the next line end or end of the text
-// is. Inside the line store's units only.
+// What both readers of line files share: the scan for where the next line end or end of the
+// text is, and a file they own while they read it. Inside the line store's units only.
 #pragma once
+
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,5 +31,26 @@ inline const char* nextSpecial(const char* p, const char* end) {
     }
     return end;
 }
+
+// A file descriptor, closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting whether the close succeeded.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace ui::detail

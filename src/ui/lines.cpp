@@ -495,26 +495,6 @@ Lines Lines::parse(std::string_view text, bool* tooLong) {
 
 namespace {
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting whether the close succeeded.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Reads up to n bytes; fewer only at the end of the file. -1 on a read error.
 long long readFully(int fd, char* p, std::size_t n) {
     std::size_t got = 0;
@@ -584,7 +564,7 @@ bool Lines::loadFromFile(const std::string& name, LoadProgress* progress,
     if (grouping && (!grouping->group || grouping->groups < 0)) grouping = nullptr;
     // Opened without blocking, so that a FIFO or a device is refused at once instead of
     // waiting for a writer; only a regular file is read.
-    Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    detail::Fd file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) throw Error(cannotOpenFile(name));
     struct stat st {};
     if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw Error(cannotOpenFile(name));
@@ -739,7 +719,7 @@ Prepared writeTemporary(const Lines& lines, const std::string& name,
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ".zeva-XXXXXX").string();
-    Fd file(::mkostemp(temp.data(), O_CLOEXEC));
+    detail::Fd file(::mkostemp(temp.data(), O_CLOEXEC));
     if (file.get() < 0) throw Error(cannotCreateFile(name));
 
     bool ok = true;
