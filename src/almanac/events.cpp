@@ -411,15 +411,10 @@ private:
     // The direction of body i at t, its speed there known from the library: on the curves
     // where they leave no doubt, else as the library's positions give it.
     Direction directionNear(std::size_t i, double t, double speed) const {
-        const Body body = bodies_[i];
-        if (body == Body::Sun || body == Body::Moon) return Direction::Direct;
         Direction sure{};
         if (bounded_[i] && curveDirection(i, t, speed, kSpread, sure)) return sure;
-        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
-        if (std::abs(std::abs(speed) - std::abs(change)) < speedWobble(body))
-            return directionAt(i, t, speed);
-        if (std::abs(speed) < std::abs(change)) return Direction::Stationary;
-        return speed < 0 ? Direction::Retrograde : Direction::Direct;
+        if (wobbleDirection(i, t, speed, 1, sure)) return sure;
+        return directionAt(i, t, speed);
     }
 
     // The direction of body i, bounded, at t, a root settled on the library's longitudes: on
@@ -520,15 +515,24 @@ private:
     // The direction of body i at t on its curves, speed its speed there, where the library's
     // positions within slack days of t give the same for certain.
     bool curveDirection(std::size_t i, double t, double speed, double slack, Direction& d) const {
+        return directionBeyond(i, t, speed, d, [&](Body body) {
+            const Bound bound = *curveBound(body);
+            return 3 * (bound.speed + bound.accel * slack);
+        });
+    }
+
+    // The direction of body i at t from its speed and its curve's change of speed over the day
+    // around t, where doubt(body) (degrees a day) leaves it certain; the Sun and the Moon are
+    // always direct.
+    template <class Doubt>
+    bool directionBeyond(std::size_t i, double t, double speed, Direction& d, Doubt doubt) const {
         const Body body = bodies_[i];
         if (body == Body::Sun || body == Body::Moon) {
             d = Direction::Direct;
             return true;
         }
-        const Bound bound = *curveBound(body);
         const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
-        if (std::abs(std::abs(speed) - std::abs(change)) < 3 * (bound.speed + bound.accel * slack))
-            return false;
+        if (std::abs(std::abs(speed) - std::abs(change)) < doubt(body)) return false;
         d = std::abs(speed) < std::abs(change) ? Direction::Stationary
             : speed < 0                        ? Direction::Retrograde
                                                : Direction::Direct;
@@ -723,17 +727,8 @@ private:
     // The direction of body i at t from its speed there and its curve's, where the curve's
     // largest stray leaves no doubt (twice that where the speed too is the curve's).
     bool wobbleDirection(std::size_t i, double t, double speed, int strays, Direction& d) const {
-        const Body body = bodies_[i];
-        if (body == Body::Sun || body == Body::Moon) {
-            d = Direction::Direct;
-            return true;
-        }
-        const double change = curves_[i].at(t + 0.5 - a_).speed - curves_[i].at(t - 0.5 - a_).speed;
-        if (std::abs(std::abs(speed) - std::abs(change)) < strays * speedWobble(body)) return false;
-        d = std::abs(speed) < std::abs(change) ? Direction::Stationary
-            : speed < 0                        ? Direction::Retrograde
-                                               : Direction::Direct;
-        return true;
+        return directionBeyond(i, t, speed, d,
+                               [&](Body body) { return strays * speedWobble(body); });
     }
 
     // The aspect of bodies i and j on line, one of them near the Sun: settled on that one's

@@ -45,22 +45,28 @@ const std::array<SignSlot, 32>& signSlots() {
     return slots;
 }
 
+// The sign whose name stands in columns 9-11 of a line of at least 11 characters, or -1; the
+// signs are told apart by the first and last letters of their names.
+int signInWindow(std::string_view line) {
+    const auto at = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(line[i]));
+    };
+    const std::uint32_t window = at(8) << 16 | at(9) << 8 | at(10);
+    const SignSlot& slot = signSlots()[(at(8) + at(10)) & 31];
+    return slot.window != 0 && slot.window == window ? slot.sign : -1;
+}
+
 }  // namespace
 
 double quickMidpointPosition(std::string_view line) {
     if (line.size() >= 13 && (digit(line[6]) || line[6] == ' ') && digit(line[7]) &&
         digit(line[11]) && digit(line[12])) {
-        // With digits around it, a sign's name in the window can only stand at 9-11; the signs
-        // are told apart by the first and last letters of their names.
-        const auto at = [&](std::size_t i) {
-            return static_cast<std::uint32_t>(static_cast<unsigned char>(line[i]));
-        };
-        const std::uint32_t window = at(8) << 16 | at(9) << 8 | at(10);
-        const SignSlot& slot = signSlots()[(at(8) + at(10)) & 31];
-        if (slot.window != 0 && slot.window == window) {
+        // With digits around it, a sign's name in the window can only stand at 9-11.
+        const int sign = signInWindow(line);
+        if (sign >= 0) {
             const double degrees = (line[6] == ' ' ? 0 : (line[6] - '0') * 10) + (line[7] - '0');
             const double minutes = (line[11] - '0') * 10 + (line[12] - '0');
-            return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(slot.sign);
+            return (degrees + minutes / 60.0) + 30.0 * static_cast<double>(sign);
         }
     }
     return midpointPosition(line);
@@ -80,13 +86,11 @@ int TZpos::groupOf(std::string_view line) {
         const auto at = [&](std::size_t i) { return static_cast<unsigned char>(line[i]); };
         const unsigned tens = at(6) - '0', units = at(7) - '0', minuteTens = at(11) - '0',
                        minuteUnits = at(12) - '0';
-        const std::uint32_t window = at(8) << 16 | at(9) << 8 | at(10);
-        // The signs by the first and last letters of their names, which tell them apart.
-        const SignSlot& slot = signSlots()[(at(8) + at(10)) & 31];
+        const int sign = signInWindow(line);
         if (((tens <= 9) | (at(6) == ' ')) & (units <= 9) & (minuteTens <= 9) & (minuteUnits <= 9) &
-            (slot.window == window)) {
+            (sign >= 0)) {
             const int minutes = static_cast<int>((tens <= 9 ? tens * 10 : 0) + units) * 60 +
-                                static_cast<int>(minuteTens * 10 + minuteUnits) + 1800 * slot.sign;
+                                static_cast<int>(minuteTens * 10 + minuteUnits) + 1800 * sign;
             int degree = minutes / 60;
             const int rest = minutes % 60;
             degree += (rest > 30) | ((rest == 30) & (degree % 2 == 1));
