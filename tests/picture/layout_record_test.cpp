@@ -1,0 +1,339 @@
+// The placed layouts of a table of scenes, kept as digests of every field to the bit: the tree,
+// the names and their boxes, the leaders, the hidden and unnamed counts, the marks' places, and
+// the scene's hits and caption after each turn. The picture on screen and every export are
+// drawn from these, so a change of the placing that moves anything by a bit shows here.
+// Each layout is placed again and again as the dial turns, as the picture window does, and the
+// first surface of each scene is also placed afresh at every position: both must agree.
+#include "picture/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dial/midpoint_writer.h"
+#include "picture/midpoint_digest.h"
+
+namespace picture {
+namespace {
+
+class Digest {
+public:
+    void bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 1099511628211ULL;
+        }
+    }
+    void number(double v) { bytes(&v, sizeof v); }
+    void number(long long v) { bytes(&v, sizeof v); }
+    void number(int v) { number(static_cast<long long>(v)); }
+    void text(const std::string& s) {
+        number(static_cast<long long>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    void box(const Box& b) {
+        number(b.x);
+        number(b.y);
+        number(b.w);
+        number(b.h);
+    }
+    void vec(const Vec& v) {
+        number(v.x);
+        number(v.y);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+};
+
+void add(Digest& d, const Layout& l) {
+    for (double v : {l.cx, l.cy, l.radius, l.rim, l.tickLong, l.tickMiddle, l.tickShort, l.labelRadius,
+                     l.natalRadius, l.midpointBase, l.midpointPitch, l.midpointInner, l.transitBase,
+                     l.progressedBase, l.bodyPitch, l.markSize, l.glyphSize, l.textSize, l.pointerWidth})
+        d.number(v);
+    d.number(l.midpointRows);
+    d.box(l.area);
+    d.number(static_cast<long long>(l.at.size()));
+    for (const Vec& v : l.at) d.vec(v);
+    for (bool b : l.shown) d.number(b ? 1 : 0);
+    for (int i : l.dotOf) d.number(i);
+    d.number(static_cast<long long>(l.dots.size()));
+    for (const Dot& dot : l.dots) {
+        d.vec(dot.at);
+        d.number(dot.first);
+        d.number(dot.count);
+        d.number(dot.hit ? 1 : 0);
+    }
+    d.number(static_cast<long long>(l.overflows.size()));
+    for (const Layout::Overflow& o : l.overflows) {
+        d.number(o.bin);
+        d.number(o.angle);
+        d.number(o.count);
+    }
+    d.number(l.hidden);
+    d.number(static_cast<long long>(l.glyphs.size()));
+    for (int g : l.glyphs) d.number(g);
+    d.number(static_cast<long long>(l.labels.size()));
+    for (const Label& label : l.labels) {
+        d.number(label.mark);
+        d.text(label.text);
+        d.box(label.box);
+        d.vec(label.anchor);
+        d.number(label.leader ? 1 : 0);
+    }
+    d.number(static_cast<long long>(l.tree.size()));
+    for (const std::string& line : l.tree) d.text(line);
+    d.box(l.treeBox);
+    d.number(l.unnamed);
+    d.number(static_cast<long long>(l.generation));
+}
+
+void add(Digest& d, const Scene& s) {
+    d.number(s.position);
+    d.number(s.pointerAngle);
+    for (double p : s.points) d.number(p);
+    d.number(static_cast<long long>(s.hits.size()));
+    for (int h : s.hits) d.number(h);
+    for (const Mark& m : s.marks) d.number(m.hit ? 1 : 0);
+    d.number(s.hitCount);
+    d.number(s.omittedHits);
+    d.text(s.caption);
+}
+
+// Midpoint lines as the benchmarks write them: three in four midpoints spread over the circle,
+// the others aspect lines that the picture skips.
+ui::Lines midpointFile(int count) {
+    std::uint64_t state = 20240601;
+    const auto below = [&state](std::uint32_t n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33) % n;
+    };
+    const char* abbreviations[] = {"Su", "Mo", "Me", "Ve", "Ma", "Ju", "Sa", "Ur", "Ne", "Pl", "No", "As", "Mc"};
+    const char* names[] = {"Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn",
+                           "Uranus", "Neptune", "Pluto", "Node", "Asc", "Midheaven"};
+    ui::Lines lines;
+    for (int written = 0; written < count; ++written) {
+        const double position = below(360 * 60) / 60.0;
+        const std::uint32_t a = below(13), b = below(13);
+        std::string line;
+        if (written == 0 || below(4) != 0) {
+            std::string first = names[a];
+            first.resize(22, ' ');
+            line = std::string(abbreviations[a]) + abbreviations[b] + ": " + dial::formatPosition(position) + ' ' +
+                   first + names[b];
+        } else {
+            line = "Midpoint       " + dial::formatPosition(position) + " Con";
+            line.resize(line.size() + 10, ' ');
+            line += names[b];
+        }
+        lines.add(line);
+    }
+    return lines;
+}
+
+dial::TTransit chartAt(double first, double step, bool secondColumn = false) {
+    const char* names[] = {"Sun ", "Moon", "Merc", "Venu", "Mars", "Jupi", "Satu", "Uran", "Nept", "Plut", "Node"};
+    std::vector<std::string> lines = {"chart", "", ""};
+    for (int i = 0; i < 11; ++i) {
+        std::string line = std::string(names[i]) + ": " + positionText(std::fmod(first + i * step, 360));
+        if (secondColumn && (i == 0 || i == 9)) {
+            line.resize(65, ' ');
+            line += (i == 0 ? "Asc : " : "Mid : ") + positionText(std::fmod(first + 3 + i * 1.5, 360));
+        }
+        lines.push_back(line);
+    }
+    return dial::TTransit(lines);
+}
+
+// The fullest dial of one chart: its 13 factors and their 78 midpoints, named on the dial.
+ui::Lines factorMidpoints(const dial::TTransit& natal) {
+    std::vector<double> factors;
+    for (std::size_t i = 3; i < 14; ++i) factors.push_back(zodiac::SigToDeg(natal[i], 0));
+    factors.push_back(zodiac::SigToDeg(natal[3], 2));
+    factors.push_back(zodiac::SigToDeg(natal[12], 2));
+    ui::Lines lines;
+    for (std::size_t a = 0; a < factors.size(); ++a)
+        for (std::size_t b = a + 1; b < factors.size(); ++b) {
+            double m = (factors[a] + factors[b]) / 2;
+            if (std::fabs(factors[a] - factors[b]) > 180) m = std::fmod(m + 180, 360);
+            std::string line = "F" + std::to_string(a) + std::to_string(b);
+            line.resize(4, ' ');
+            line += ": " + positionText(m) + " Factor" + std::to_string(a);
+            line.resize(36, ' ');
+            lines.add(line + "Factor" + std::to_string(b));
+        }
+    return lines;
+}
+
+// A measure whose widths differ from string to string of one length, as a real font's do
+// (with a pair term, as kerning makes), so that a width taken for the wrong text shows.
+TextMeasure unevenMeasure(double pixels) {
+    TextMeasure m;
+    m.width = [pixels](const std::string& text) {
+        double w = 0;
+        unsigned char last = 0;
+        for (unsigned char c : text) {
+            w += pixels * (0.31 + static_cast<double>(c % 11) * 0.047);
+            if (last == 'A' || last == 'T' || c == '/') w -= pixels * 0.061;
+            last = c;
+        }
+        return w;
+    };
+    m.height = pixels * 1.17;
+    return m;
+}
+
+struct Size {
+    double w, h;
+};
+const Size kSizes[] = {{200, 200}, {466, 688}, {3000, 3000}};
+const double kPositions[] = {0, 17.5, 91, 163.25, 222, 300.75, 359, 44};
+
+// The digest of each surface size for a scene turned through kPositions, each layout placed
+// again at every position with both measures in turn.
+std::vector<std::uint64_t> turned(Scene& scene) {
+    std::vector<std::uint64_t> out;
+    for (const Size& size : kSizes) {
+        Layout l = layoutScene(scene, 3, 5, size.w, size.h);
+        Digest d;
+        for (double at : kPositions) {
+            setPosition(scene, at);
+            add(d, scene);
+            for (int uneven = 0; uneven < 2; ++uneven) {
+                const TextMeasure m = uneven ? unevenMeasure(l.textSize) : estimatedMeasure(l.textSize);
+                placeLabels(l, scene, m);
+                add(d, l);
+                if (&size == &kSizes[0]) {
+                    Layout fresh = layoutScene(scene, 3, 5, size.w, size.h);
+                    placeLabels(fresh, scene, m);
+                    Digest a, b;
+                    add(a, l);
+                    add(b, fresh);
+                    EXPECT_EQ(a.value(), b.value()) << "placed again and afresh differ at " << at;
+                }
+            }
+        }
+        out.push_back(d.value());
+    }
+    return out;
+}
+
+std::string hex(const std::vector<std::uint64_t>& v) {
+    std::string s;
+    for (std::uint64_t x : v) {
+        char text[24];
+        std::snprintf(text, sizeof text, "0x%016llxULL, ", static_cast<unsigned long long>(x));
+        s += text;
+    }
+    return s;
+}
+
+struct Case {
+    const char* name;
+    int harmonic;
+    bool charts;
+    std::vector<std::uint64_t> want;  // one a size of kSizes
+};
+
+// Generations differ from run to run; the digests leave them out by building each scene's
+// layout from a scene whose generation is set to 1.
+void check(const Case& c, Scene scene) {
+    scene.generation = 1;
+    const std::vector<std::uint64_t> got = turned(scene);
+    EXPECT_EQ(c.want, got) << c.name << " H" << c.harmonic << (c.charts ? " with charts" : "")
+                           << ": " << hex(got);
+}
+
+TEST(LayoutRecord, TenThousandMidpointsTurnedRoundTheCircle) {
+    const ui::Lines file = midpointFile(10000);
+    const dial::TTransit natal = chartAt(5, 31, true);
+    const Case cases[] = {
+        {"10k", 1, false, {0x4223705875ad52acULL, 0x7b5f0b09430c9facULL, 0xef8f109d16e7ad1aULL}},
+        {"10k", 4, false, {0x9c45b81d0c69eacdULL, 0xedcf254c005d79b3ULL, 0x694623de05a9b967ULL}},
+        {"10k", 7, false, {0x1283a67f32f30556ULL, 0xa9c0ac6019f132a3ULL, 0xc62b8c10480963a8ULL}},
+        {"10k", 32, false, {0x3b983f0d4b08ff95ULL, 0x33a530b658402316ULL, 0x9859754ca0a156deULL}},
+        {"10k", 1, true, {0x19da2220db26d976ULL, 0xee998cdfa34129ceULL, 0x9d6baa91e9036bf3ULL}},
+        {"10k", 4, true, {0x3e2140ae9ba011ecULL, 0x4ced79ae4aceccf5ULL, 0x4af41603e7d0c9edULL}},
+        {"10k", 7, true, {0x1c343f41e61d588fULL, 0xda466649437c7dffULL, 0xf92933ae12db7607ULL}},
+        {"10k", 32, true, {0x9abcab010ec0e5c1ULL, 0x4ccd5c3c3adfef0cULL, 0x1e835c045f9c0599ULL}},
+    };
+    for (const Case& c : cases) {
+        dial::DialState state;
+        state.Midp.setLines(file);
+        SceneCharts charts;
+        if (c.charts) {
+            state.TChart = chartAt(10, 29.5);
+            state.TPChart = chartAt(200, 33);
+            state.ChFileSelected = state.PChFileSelected = true;
+            charts = {&natal, "n.chf", "transit.mxf", "t.chf", "p.prg"};
+        }
+        check(c, buildScene(state, 0, c.harmonic, charts));
+    }
+}
+
+// A dial of few midpoints, where every one is named; a dial of charts alone; an empty one; a
+// crowd of hits in a few degrees, more than are named; and a digest's scene.
+TEST(LayoutRecord, SparseCrowdedAndDigestedDials) {
+    const dial::TTransit natal = chartAt(353.4, 97.1, true);
+    dial::DialState full;
+    full.Midp.setLines(factorMidpoints(natal));
+    full.TChart = chartAt(40, 3.3);
+    full.TPChart = chartAt(95, 41);
+    full.ChFileSelected = full.PChFileSelected = true;
+    const SceneCharts named{&natal, "n.chf", "n.mxf", "t.chf", "p.prg"};
+    for (const Case& c : {Case{"factors", 1, true, {0xde80f89dd60ad487ULL, 0x5900212de36518c5ULL, 0x1d844277b1230831ULL}}, Case{"factors", 4, true, {0x9e830c698a5022c2ULL, 0x83fc731d4198862fULL, 0xc3c4ef6551ff6e06ULL}},
+                          Case{"factors", 7, true, {0x34b3efa6428aa8cfULL, 0x478df56d4e6921dfULL, 0x8fbb534fc307a36eULL}}, Case{"factors", 32, true, {0x16ef9374d407e2cfULL, 0x41c0d85c769522a5ULL, 0xe10809b2b1eb4b8cULL}}})
+        check(c, buildScene(full, 0, c.harmonic, named));
+
+    dial::DialState charts;
+    charts.TChart = chartAt(10, 29.5);
+    charts.ChFileSelected = true;
+    check({"charts only", 4, true, {0x77a97d6b88153fe4ULL, 0xc156b8f2d4ae1c8fULL, 0xc5a68b673a1027ceULL}}, buildScene(charts, 0, 4, {&natal, "", "", "", ""}));
+    check({"empty", 1, false, {0x37f48c1986d3f51dULL, 0x55764ad60b582b9dULL, 0x7fb5818a0f1e23f5ULL}}, buildScene(dial::DialState{}, 0, 1));
+
+    // 600 midpoints within a few degrees of a few points: stacks full, hits beyond the names.
+    dial::DialState crowd;
+    ui::Lines lines;
+    const char* spots[] = {"15Ari", "15Can", " 0Lib", "29Pis", " 7Sco"};
+    for (int i = 0; i < 600; ++i) {
+        std::string line = "SuMo: " + std::string(spots[i % 5]) + (i % 60 < 10 ? "0" : "") + std::to_string(i % 60) +
+                           " Sun";
+        line.resize(36, ' ');
+        lines.add(line + (i % 3 ? "Moon" : "Saturn"));
+    }
+    crowd.Midp.setLines(lines);
+    for (const Case& c : {Case{"crowd", 1, false, {0x8ecb48a691c21decULL, 0x3b7852b266c45995ULL, 0xd8fafa7adee92100ULL}}, Case{"crowd", 4, false, {0x64edba7220c6bc8bULL, 0xb3c5b51865fd7459ULL, 0x979d5151ef673007ULL}},
+                          Case{"crowd", 32, false, {0xfb257a4c18eaae59ULL, 0x9a2a2d4ba26b3d97ULL, 0x55f3611b1e0da20fULL}}})
+        check(c, buildScene(crowd, 0, c.harmonic));
+
+    // A digest serves its own position only: placed there, with each measure, on each size.
+    dial::DialState big;
+    big.Midp.setLines(midpointFile(10000));
+    for (int harmonic : {4, 32}) {
+        Scene s = buildScene(big, digestMidpoints(big.Midp.lines(), 163, harmonic));
+        s.generation = 1;
+        std::vector<std::uint64_t> got;
+        for (const Size& size : kSizes) {
+            Layout l = layoutScene(s, 0, 0, size.w, size.h);
+            Digest d;
+            placeLabels(l, s, unevenMeasure(l.textSize));
+            add(d, l);
+            placeLabels(l, s, estimatedMeasure(l.textSize));
+            add(d, l);
+            got.push_back(d.value());
+        }
+        const std::vector<std::uint64_t> want = harmonic == 4 ? std::vector<std::uint64_t>{0x3db76873c1403983ULL, 0x88d4322ddba145c3ULL, 0x7aec9783e5587a42ULL}
+                                                              : std::vector<std::uint64_t>{0x18de0551ea6d731bULL, 0xe7b6a7e12f1f8546ULL, 0x8dd70f157c39081cULL};
+        EXPECT_EQ(want, got) << "digest H" << harmonic << ": " << hex(got);
+    }
+}
+
+}  // namespace
+}  // namespace picture
