@@ -194,7 +194,9 @@ struct Size {
     double w, h;
 };
 const Size kSizes[] = {{200, 200}, {466, 688}, {3000, 3000}};
-const double kPositions[] = {0, 17.5, 91, 163.25, 222, 300.75, 359, 44};
+const double kPositions[] = {0, 17.5, 91, 163.25, 222, 300.75, 359, 359.7, 0.4, 44};
+// Trees of other lengths than the picture's, for the limits of lines and items.
+const int kTreeLimits[][2] = {{0, 6}, {1, 0}, {3, 1}, {8, 2}, {2, -1}, {20, 20}};
 
 // The digest of each surface size for a scene turned through kPositions, each layout placed
 // again at every position with both measures in turn.
@@ -206,6 +208,16 @@ std::vector<std::uint64_t> turned(Scene& scene) {
         for (double at : kPositions) {
             setPosition(scene, at);
             add(d, scene);
+            if (&size == &kSizes[0]) {
+                std::vector<std::string> kept;
+                for (const auto& limit : kTreeLimits) {
+                    const std::vector<std::string> tree = treeLines(scene, limit[0], limit[1]);
+                    for (const std::string& line : tree) d.text(line);
+                    d.number(static_cast<long long>(tree.size()));
+                    treeLines(scene, kept, limit[0], limit[1]);  // the lines of the last limit written over
+                    EXPECT_EQ(tree, kept) << limit[0] << " " << limit[1];
+                }
+            }
             for (int uneven = 0; uneven < 2; ++uneven) {
                 const TextMeasure m = uneven ? unevenMeasure(l.textSize) : estimatedMeasure(l.textSize);
                 placeLabels(l, scene, m);
@@ -255,14 +267,14 @@ TEST(LayoutRecord, TenThousandMidpointsTurnedRoundTheCircle) {
     const ui::Lines file = midpointFile(10000);
     const dial::TTransit natal = chartAt(5, 31, true);
     const Case cases[] = {
-        {"10k", 1, false, {0x4223705875ad52acULL, 0x7b5f0b09430c9facULL, 0xef8f109d16e7ad1aULL}},
-        {"10k", 4, false, {0x9c45b81d0c69eacdULL, 0xedcf254c005d79b3ULL, 0x694623de05a9b967ULL}},
-        {"10k", 7, false, {0x1283a67f32f30556ULL, 0xa9c0ac6019f132a3ULL, 0xc62b8c10480963a8ULL}},
-        {"10k", 32, false, {0x3b983f0d4b08ff95ULL, 0x33a530b658402316ULL, 0x9859754ca0a156deULL}},
-        {"10k", 1, true, {0x19da2220db26d976ULL, 0xee998cdfa34129ceULL, 0x9d6baa91e9036bf3ULL}},
-        {"10k", 4, true, {0x3e2140ae9ba011ecULL, 0x4ced79ae4aceccf5ULL, 0x4af41603e7d0c9edULL}},
-        {"10k", 7, true, {0x1c343f41e61d588fULL, 0xda466649437c7dffULL, 0xf92933ae12db7607ULL}},
-        {"10k", 32, true, {0x9abcab010ec0e5c1ULL, 0x4ccd5c3c3adfef0cULL, 0x1e835c045f9c0599ULL}},
+        {"10k", 1, false, {0x971ce04cb07e721fULL, 0x0b27f1a8ec0878dfULL, 0x53e62dacab3c0e1fULL}},
+        {"10k", 4, false, {0xe38a138fc83d3a08ULL, 0x0ea5ab242af87dd8ULL, 0x4ce7863cb6bf8b13ULL}},
+        {"10k", 7, false, {0x2b2a9959b8d1bc43ULL, 0x27466f0437eedeb6ULL, 0x4abdf455106a8f13ULL}},
+        {"10k", 32, false, {0xd0c8bebe2bd3eda0ULL, 0xbb70d5861f42dd60ULL, 0xbcb581b8440088a4ULL}},
+        {"10k", 1, true, {0xbc194731eb08af2eULL, 0x2adba2c0bf4c6276ULL, 0x0bb7541a7791988fULL}},
+        {"10k", 4, true, {0x9dfbb689ac9d81c3ULL, 0x73aafa4a2feddbd5ULL, 0x79ced580b611f470ULL}},
+        {"10k", 7, true, {0x6128b971afdc2790ULL, 0x16b8f4cae0024fa5ULL, 0x265fb007a58db852ULL}},
+        {"10k", 32, true, {0xa8863a135e163ab3ULL, 0xdb0b1fbda8c79306ULL, 0x6ef533ba21003f89ULL}},
     };
     for (const Case& c : cases) {
         dial::DialState state;
@@ -288,29 +300,29 @@ TEST(LayoutRecord, SparseCrowdedAndDigestedDials) {
     full.TPChart = chartAt(95, 41);
     full.ChFileSelected = full.PChFileSelected = true;
     const SceneCharts named{&natal, "n.chf", "n.mxf", "t.chf", "p.prg"};
-    for (const Case& c : {Case{"factors", 1, true, {0xde80f89dd60ad487ULL, 0x5900212de36518c5ULL, 0x1d844277b1230831ULL}}, Case{"factors", 4, true, {0x9e830c698a5022c2ULL, 0x83fc731d4198862fULL, 0xc3c4ef6551ff6e06ULL}},
-                          Case{"factors", 7, true, {0x34b3efa6428aa8cfULL, 0x478df56d4e6921dfULL, 0x8fbb534fc307a36eULL}}, Case{"factors", 32, true, {0x16ef9374d407e2cfULL, 0x41c0d85c769522a5ULL, 0xe10809b2b1eb4b8cULL}}})
+    for (const Case& c : {Case{"factors", 1, true, {0x4d5c70bdc77e2531ULL, 0x2ae4321bbf8de275ULL, 0xeeed2584eb8b05c7ULL}}, Case{"factors", 4, true, {0xf666f470997aea1dULL, 0xf380ca894bae1a9fULL, 0x9a0667c49857bb19ULL}},
+                          Case{"factors", 7, true, {0x9ebcc41c8de72358ULL, 0xe5ddca5279998647ULL, 0xe438f5ea16580bd6ULL}}, Case{"factors", 32, true, {0x0639182671f8967aULL, 0xcc997b2773b11717ULL, 0xc197e272f4f90679ULL}}})
         check(c, buildScene(full, 0, c.harmonic, named));
 
     dial::DialState charts;
     charts.TChart = chartAt(10, 29.5);
     charts.ChFileSelected = true;
-    check({"charts only", 4, true, {0x77a97d6b88153fe4ULL, 0xc156b8f2d4ae1c8fULL, 0xc5a68b673a1027ceULL}}, buildScene(charts, 0, 4, {&natal, "", "", "", ""}));
-    check({"empty", 1, false, {0x37f48c1986d3f51dULL, 0x55764ad60b582b9dULL, 0x7fb5818a0f1e23f5ULL}}, buildScene(dial::DialState{}, 0, 1));
+    check({"charts only", 4, true, {0x6e77a49a3dce267cULL, 0x6508f4978bef7609ULL, 0x119e6bd82a31321dULL}}, buildScene(charts, 0, 4, {&natal, "", "", "", ""}));
+    check({"empty", 1, false, {0x26ef4f383c17a8d7ULL, 0xca46dcdc861824afULL, 0xe701ee221b904dffULL}}, buildScene(dial::DialState{}, 0, 1));
 
     // 600 midpoints within a few degrees of a few points: stacks full, hits beyond the names.
     dial::DialState crowd;
     ui::Lines lines;
-    const char* spots[] = {"15Ari", "15Can", " 0Lib", "29Pis", " 7Sco"};
+    const char* spots[] = {"15Ari", "15Can", " 0Lib", "29Pis", " 7Sco", " 0Ari"};
     for (int i = 0; i < 600; ++i) {
-        std::string line = "SuMo: " + std::string(spots[i % 5]) + (i % 60 < 10 ? "0" : "") + std::to_string(i % 60) +
+        std::string line = "SuMo: " + std::string(spots[i % 6]) + (i % 60 < 10 ? "0" : "") + std::to_string(i % 60) +
                            " Sun";
         line.resize(36, ' ');
         lines.add(line + (i % 3 ? "Moon" : "Saturn"));
     }
     crowd.Midp.setLines(lines);
-    for (const Case& c : {Case{"crowd", 1, false, {0x8ecb48a691c21decULL, 0x3b7852b266c45995ULL, 0xd8fafa7adee92100ULL}}, Case{"crowd", 4, false, {0x64edba7220c6bc8bULL, 0xb3c5b51865fd7459ULL, 0x979d5151ef673007ULL}},
-                          Case{"crowd", 32, false, {0xfb257a4c18eaae59ULL, 0x9a2a2d4ba26b3d97ULL, 0x55f3611b1e0da20fULL}}})
+    for (const Case& c : {Case{"crowd", 1, false, {0x0d51677a4c036a33ULL, 0x6c3e0d6f9f1d06b3ULL, 0x060a14c3fa645934ULL}}, Case{"crowd", 4, false, {0x9ac375283893c968ULL, 0xb00acae07cd4588dULL, 0x0b9256dc59b55a76ULL}},
+                          Case{"crowd", 32, false, {0x016e10657bcfaf13ULL, 0xdcbda41955172baeULL, 0x047848435887c9a9ULL}}})
         check(c, buildScene(crowd, 0, c.harmonic));
 
     // A digest serves its own position only: placed there, with each measure, on each size.
