@@ -279,15 +279,44 @@ const char* ringName(Ring ring) {
     return "";
 }
 
-std::string markLabel(const Scene& scene, const Mark& mark) {
+namespace {
+
+void appendPairLabel(std::string& out, std::string_view line) {
+    out += trimmedRight(dial::firstFactor(line));
+    out += '/';
+    out += trimmedRight(dial::secondFactor(line));
+}
+
+void appendMarkLabel(std::string& out, const Scene& scene, const Mark& mark) {
     if (mark.ring == Ring::Midpoints) {
-        if (mark.number < 0 || static_cast<std::size_t>(mark.number) >= scene.midpointLines.size())
-            return {};
-        return pairLabel(scene.midpointLines[static_cast<std::size_t>(mark.number)]);
+        if (mark.number >= 0 && static_cast<std::size_t>(mark.number) < scene.midpointLines.size())
+            appendPairLabel(out, scene.midpointLines[static_cast<std::size_t>(mark.number)]);
+        return;
     }
-    if (mark.number == kAscendant) return "Asc";
-    if (mark.number == kMidheaven) return "Mid";
-    return mark.number >= 1 && mark.number <= 11 ? zodiac::planet(mark.number).fourLetter : "";
+    if (mark.number == kAscendant) out += "Asc";
+    else if (mark.number == kMidheaven) out += "Mid";
+    else if (mark.number >= 1 && mark.number <= 11) out += zodiac::planet(mark.number).fourLetter;
+}
+
+void appendFactorName(std::string& out, const Mark& mark) {
+    if (mark.ring == Ring::Transit) out += "T.";
+    else if (mark.ring == Ring::Progressed) out += "P.";
+    if (mark.number == kAscendant) out += "Asc";
+    else if (mark.number == kMidheaven) out += "MC";
+    else if (mark.number >= 1 && mark.number <= 11) out += zodiac::planet(mark.number).name;
+}
+
+}  // namespace
+
+std::string markLabel(const Scene& scene, const Mark& mark) {
+    std::string label;
+    appendMarkLabel(label, scene, mark);
+    return label;
+}
+
+void markLabel(const Scene& scene, const Mark& mark, std::string& out) {
+    out.clear();
+    appendMarkLabel(out, scene, mark);
 }
 
 std::string markText(const Scene& scene, const Mark& mark) {
@@ -336,9 +365,8 @@ std::string positionText(double longitude) {
 }
 
 std::string pairLabel(std::string_view line) {
-    std::string label(trimmedRight(dial::firstFactor(line)));
-    label += '/';
-    label += trimmedRight(dial::secondFactor(line));
+    std::string label;
+    appendPairLabel(label, line);
     return label;
 }
 
@@ -448,9 +476,13 @@ void setPosition(Scene& scene, double position) {
     for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
         if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
     for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
-    scene.caption = "Harmonic " + std::to_string(scene.harmonic) + ", " +
-                    dial::groupHeader(zodiac::Round(position)) + ", Total Points " +
-                    std::to_string(scene.hitCount);
+    std::string& caption = scene.caption;  // written over, its room kept
+    caption.assign("Harmonic ");
+    caption += std::to_string(scene.harmonic);
+    caption += ", ";
+    caption += dial::groupHeader(zodiac::Round(position));
+    caption += ", Total Points ";
+    caption += std::to_string(scene.hitCount);
 }
 
 std::vector<Arm> pointerArms(const Scene& scene) {
@@ -465,20 +497,24 @@ std::vector<Arm> pointerArms(const Scene& scene) {
 
 std::string factorName(const Mark& mark) {
     std::string name;
-    if (mark.number == kAscendant) name = "Asc";
-    else if (mark.number == kMidheaven) name = "MC";
-    else if (mark.number >= 1 && mark.number <= 11) name = zodiac::planet(mark.number).name;
-    if (mark.ring == Ring::Transit) return "T." + name;
-    if (mark.ring == Ring::Progressed) return "P." + name;
+    appendFactorName(name, mark);
     return name;
 }
 
 std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItems) {
-    struct Group {
-        std::vector<std::string> factors, pairs;
-        int more = 0;
+    std::vector<std::string> lines;
+    treeLines(scene, lines, maxLines, maxItems);
+    return lines;
+}
+
+void treeLines(const Scene& scene, std::vector<std::string>& lines, int maxLines, int maxItems) {
+    std::size_t used = 0;
+    const auto nextLine = [&]() -> std::string& {
+        if (used == lines.size()) lines.emplace_back();
+        std::string& line = lines[used++];
+        line.clear();
+        return line;
     };
-    std::vector<Group> groups(scene.points.size());
     // The group of a rounded longitude, by a table over the degrees files reach.
     constexpr long long kLow = -128, kHigh = 512;
     std::array<int, kHigh - kLow> groupOf;
@@ -487,7 +523,16 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
         const double p = scene.points[g];
         if (p >= kLow && p < kHigh) groupOf[static_cast<std::size_t>(p - kLow)] = static_cast<int>(g);
     }
-    // The midpoints hit are runs of marks, one a whole degree: taken run by run below.
+    // The factors hit, each with its group and whether it is a moving body, in the order of
+    // the hits. The midpoints hit are runs of marks, one a whole degree: taken run by run below.
+    struct Factor {
+        int group;
+        int mark;
+        bool moving;
+    };
+    thread_local std::vector<Factor> factors;
+    factors.clear();
+    std::string name;
     for (int index : scene.hits) {
         const Mark& m = scene.marks[static_cast<std::size_t>(index)];
         if (m.ring == Ring::Midpoints) continue;
@@ -500,61 +545,79 @@ std::vector<std::string> treeLines(const Scene& scene, int maxLines, int maxItem
                 if (scene.points[k] == r) g = static_cast<int>(k);
         }
         if (g < 0) continue;
-        groups[static_cast<std::size_t>(g)].factors.push_back(factorName(m));
+        name.clear();
+        appendFactorName(name, m);
+        // The natal factors go before the moving bodies, as the rings stand from the inside.
+        factors.push_back({g, index, name.size() > 2 && name[1] == '.'});
     }
-    const auto addPair = [&](Group& group, const Mark& m) {
-        if (static_cast<int>(group.pairs.size()) < maxItems) group.pairs.push_back(markLabel(scene, m));
-        else ++group.more;
-    };
-    const std::size_t far = scene.degreeStart.size() - 2;
-    for (std::size_t g = 0; g < scene.points.size() && !scene.degreeStart.empty(); ++g) {
-        // As setPosition finds them: the run of the point's whole degree, or the far ones
-        // that round to it.
-        Group& group = groups[g];
-        const double k = scene.points[g] - static_cast<double>(scene.degreeLow);
-        if (k >= 0 && k < static_cast<double>(far)) {
-            const auto slot = static_cast<std::size_t>(k);
-            const int from = scene.degreeStart[slot], to = scene.degreeStart[slot + 1];
-            const int named = std::min(to - from, std::max(0, maxItems - static_cast<int>(group.pairs.size())));
-            for (int i = from; i < from + named; ++i) addPair(group, scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)]);
-            group.more += to - from - named;
-            if (!scene.omittedAt.empty()) group.more += scene.omittedAt[slot];
-        } else {
-            for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i) {
-                const Mark& m = scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)];
-                if (zodiac::Round(m.longitude) == scene.points[g]) addPair(group, m);
+    const int pairRoom = std::max(0, maxItems);
+    const std::size_t far = scene.degreeStart.empty() ? 0 : scene.degreeStart.size() - 2;
+    int groupsLeft = 0;
+    for (std::size_t g = 0; g < scene.points.size(); ++g) {
+        int factorCount = 0;
+        for (const Factor& f : factors) factorCount += f.group == static_cast<int>(g);
+        // The pairs as setPosition finds them: the run of the point's whole degree, or the far
+        // ones that round to it; the first pairRoom of them are named, the others counted.
+        int runFrom = 0, runTo = 0, named = 0, more = 0;
+        bool inRun = false;
+        if (!scene.degreeStart.empty()) {
+            const double k = scene.points[g] - static_cast<double>(scene.degreeLow);
+            if (k >= 0 && k < static_cast<double>(far)) {
+                const auto slot = static_cast<std::size_t>(k);
+                runFrom = scene.degreeStart[slot];
+                runTo = scene.degreeStart[slot + 1];
+                named = std::min(runTo - runFrom, pairRoom);
+                more = runTo - runFrom - named;
+                if (!scene.omittedAt.empty()) more += scene.omittedAt[slot];
+                inRun = true;
+            } else {
+                runFrom = scene.degreeStart[far];
+                runTo = scene.degreeStart[far + 1];
+                int count = 0;
+                for (int i = runFrom; i < runTo; ++i)
+                    count += zodiac::Round(scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)].longitude) ==
+                             scene.points[g];
+                named = std::min(count, pairRoom);
+                more = count - named;
             }
         }
-    }
-    std::vector<std::string> lines;
-    int groupsLeft = 0;
-    for (Group& group : groups) {
-        if (group.factors.empty() && group.pairs.empty()) continue;
-        if (static_cast<int>(lines.size()) >= maxLines) {
+        if (factorCount == 0 && named == 0) continue;
+        if (static_cast<int>(used) >= maxLines) {
             ++groupsLeft;
             continue;
         }
-        // The natal factors go before the moving bodies, as the rings stand from the inside.
-        std::stable_sort(group.factors.begin(), group.factors.end(),
-                         [](const std::string& a, const std::string& b) {
-                             const bool ma = a.size() > 2 && a[1] == '.';
-                             const bool mb = b.size() > 2 && b[1] == '.';
-                             return ma < mb;
-                         });
-        std::vector<std::string> items = group.factors;
-        items.insert(items.end(), group.pairs.begin(), group.pairs.end());
-        const int total = static_cast<int>(items.size()) + group.more;
-        const int shown = std::min(static_cast<int>(items.size()), maxItems);
-        std::string line;
-        for (int i = 0; i < shown; ++i) {
-            if (i) line += " = ";
-            line += items[static_cast<std::size_t>(i)];
+        const int total = factorCount + named + more;
+        const int shown = std::min(factorCount + named, maxItems);
+        std::string& line = nextLine();
+        int item = 0;
+        const auto separate = [&] {
+            if (item++) line += " = ";
+        };
+        for (bool moving : {false, true})
+            for (const Factor& f : factors) {
+                if (item >= shown) break;
+                if (f.group != static_cast<int>(g) || f.moving != moving) continue;
+                separate();
+                appendFactorName(line, scene.marks[static_cast<std::size_t>(f.mark)]);
+            }
+        for (int i = runFrom; i < runTo && item < shown; ++i) {
+            const Mark& m = scene.marks[scene.firstMidpoint + static_cast<std::size_t>(i)];
+            if (!inRun && zodiac::Round(m.longitude) != scene.points[g]) continue;
+            separate();
+            appendMarkLabel(line, scene, m);
         }
-        if (total > shown) line += " \u2026 +" + std::to_string(total - shown);
-        lines.push_back(line);
+        if (total > shown) {
+            line += " \u2026 +";
+            line += std::to_string(total - shown);
+        }
     }
-    if (groupsLeft > 0) lines.push_back("+" + std::to_string(groupsLeft) + " more");
-    return lines;
+    if (groupsLeft > 0) {
+        std::string& line = nextLine();
+        line += '+';
+        line += std::to_string(groupsLeft);
+        line += " more";
+    }
+    lines.resize(used);
 }
 
 }  // namespace picture

@@ -124,6 +124,8 @@ void setPosition(Scene& scene, double position);
 
 // "Sun/Moon" for a midpoint, the four-letter name for a body.
 std::string markLabel(const Scene& scene, const Mark& mark);
+// The same into `out`, whose room is kept.
+void markLabel(const Scene& scene, const Mark& mark, std::string& out);
 // The whole midpoint line, or characters 1..13 of the body line ("Asc : 10Can05" for the
 // natal chart's Ascendant and "Mid : …" for its Midheaven).
 std::string markText(const Scene& scene, const Mark& mark);
@@ -156,6 +158,10 @@ std::vector<Arm> pointerArms(const Scene& scene);
 // what is left out is counted at the end of a line ("… +3") or on a last line ("+2 more").
 // A scene made from a digest names no more than kTreeItems pairs a line.
 std::vector<std::string> treeLines(const Scene& scene, int maxLines = 8, int maxItems = kTreeItems);
+// The same into `lines`, whose strings are written over, so that a turn of the dial builds its
+// tree without asking for memory once the lines have their room.
+void treeLines(const Scene& scene, std::vector<std::string>& lines, int maxLines = 8,
+               int maxItems = kTreeItems);
 // The name a factor goes by in the tree: "Sun" natal, "T.Sun" transit, "P.Sun" progressed.
 std::string factorName(const Mark& mark);
 
