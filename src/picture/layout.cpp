@@ -11,52 +11,63 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Boxes already placed, in cells of a grid over the surface, so that a new box is tested only
-// against its neighbours.
+// against its neighbours. Kept from one placing to the next: emptied, its cells keep their room.
 class BoxGrid {
 public:
-    BoxGrid(const Box& area, double cell) : area_(area), cell_(std::max(8.0, cell)) {
+    void reset(const Box& area, double cell) {
+        area_ = area;
+        cell_ = std::max(8.0, cell);
         cols_ = std::max(1, static_cast<int>(std::ceil(area.w / cell_)) + 1);
         rows_ = std::max(1, static_cast<int>(std::ceil(area.h / cell_)) + 1);
-        cells_.resize(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_));
+        const std::size_t n = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+        if (cells_.size() == n) {
+            for (std::size_t k : touched_) cells_[k].clear();
+        } else {
+            cells_.clear();
+            cells_.resize(n);
+        }
+        touched_.clear();
     }
     bool free(const Box& b) const {
-        bool clear = true;
-        visit(b, [&](const std::vector<int>& cell) {
-            for (int i : cell)
-                if (boxes_[static_cast<std::size_t>(i)].intersects(b)) clear = false;
-        });
-        return clear;
+        const Span s = span(b);
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) {
+                const std::vector<Box>& cell = cells_[index(r, c)];
+                // The latest first: a place is most often taken by a name just placed.
+                for (auto it = cell.rbegin(); it != cell.rend(); ++it)
+                    if (it->intersects(b)) return false;
+            }
+        return true;
     }
     void add(const Box& b) {
-        const int index = static_cast<int>(boxes_.size());
-        boxes_.push_back(b);
-        visitMutable(b, [index](std::vector<int>& cell) { cell.push_back(index); });
+        const Span s = span(b);
+        for (int r = s.r0; r <= s.r1; ++r)
+            for (int c = s.c0; c <= s.c1; ++c) {
+                const std::size_t k = index(r, c);
+                if (cells_[k].empty()) touched_.push_back(k);
+                cells_[k].push_back(b);
+            }
     }
 
 private:
-    template <class F>
-    void span(const Box& b, F f) const {
-        const int c0 = std::clamp(static_cast<int>((b.x - area_.x) / cell_), 0, cols_ - 1);
-        const int c1 = std::clamp(static_cast<int>((b.x + b.w - area_.x) / cell_), 0, cols_ - 1);
-        const int r0 = std::clamp(static_cast<int>((b.y - area_.y) / cell_), 0, rows_ - 1);
-        const int r1 = std::clamp(static_cast<int>((b.y + b.h - area_.y) / cell_), 0, rows_ - 1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) f(static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c));
+    struct Span {
+        int c0, c1, r0, r1;
+    };
+    Span span(const Box& b) const {
+        return {std::clamp(static_cast<int>((b.x - area_.x) / cell_), 0, cols_ - 1),
+                std::clamp(static_cast<int>((b.x + b.w - area_.x) / cell_), 0, cols_ - 1),
+                std::clamp(static_cast<int>((b.y - area_.y) / cell_), 0, rows_ - 1),
+                std::clamp(static_cast<int>((b.y + b.h - area_.y) / cell_), 0, rows_ - 1)};
     }
-    template <class F>
-    void visit(const Box& b, F f) const {
-        span(b, [&](std::size_t k) { f(cells_[k]); });
-    }
-    template <class F>
-    void visitMutable(const Box& b, F f) {
-        span(b, [&](std::size_t k) { f(cells_[k]); });
+    std::size_t index(int r, int c) const {
+        return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(c);
     }
 
     Box area_;
-    double cell_;
+    double cell_ = 8;
     int cols_ = 1, rows_ = 1;
-    std::vector<Box> boxes_;
-    std::vector<std::vector<int>> cells_;
+    std::vector<std::vector<Box>> cells_;
+    std::vector<std::size_t> touched_;  // the cells holding boxes
 };
 
 Vec on(const Layout& l, double angle, double radius) {
@@ -253,20 +264,46 @@ Box glyphBox(const Layout& l, int mark) {
     return {v.x - half, v.y - half, 2 * half, 2 * half};
 }
 
-std::vector<std::string> legendLines(const Scene& scene) {
-    std::vector<std::string> lines;
+namespace {
+
+// Each of the legend's lines, written into `line` in turn.
+template <class F>
+void forEachLegendLine(const Scene& scene, std::string& line, F f) {
     const auto has = [&scene](Ring ring) {
         for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
             if (scene.marks[i].ring == ring) return true;
         return false;
     };
-    const auto named = [](const char* ring, const std::string& name) {
-        return std::string(ring) + ": " + (name.empty() ? std::string("(unnamed)") : name);
+    const auto named = [&](const char* ring, const std::string& name) {
+        line.assign(ring);
+        line += ": ";
+        line += name.empty() ? std::string_view("(unnamed)") : std::string_view(name);
+        f(static_cast<const std::string&>(line));
     };
-    if (scene.firstMidpoint > 0) lines.push_back(named("Natal", scene.charts.natalName));
-    if (midpointCount(scene) > 0) lines.push_back(named("Midpoints", scene.charts.midpointName));
-    if (has(Ring::Transit)) lines.push_back(named("Transit", scene.charts.transitName));
-    if (has(Ring::Progressed)) lines.push_back(named("Progressed", scene.charts.progressedName));
+    if (scene.firstMidpoint > 0) named("Natal", scene.charts.natalName);
+    if (midpointCount(scene) > 0) named("Midpoints", scene.charts.midpointName);
+    if (has(Ring::Transit)) named("Transit", scene.charts.transitName);
+    if (has(Ring::Progressed)) named("Progressed", scene.charts.progressedName);
+}
+
+Box legendBoxOf(const Layout& l, const Scene& scene, const TextMeasure& m, std::string& line) {
+    double w = 0;
+    std::size_t count = 0;
+    forEachLegendLine(scene, line, [&](const std::string& text) {
+        w = std::max(w, m.width(text));
+        ++count;
+    });
+    const double h = static_cast<double>(count) * m.height;
+    if (count == 0) return {l.area.x, l.area.y + l.area.h, 0, 0};
+    return {l.area.x, l.area.y + l.area.h - h - m.height * 0.3, w + m.height * 1.6, h + m.height * 0.3};
+}
+
+}  // namespace
+
+std::vector<std::string> legendLines(const Scene& scene) {
+    std::vector<std::string> lines;
+    std::string line;
+    forEachLegendLine(scene, line, [&lines](const std::string& text) { lines.push_back(text); });
     return lines;
 }
 
@@ -275,21 +312,38 @@ Box captionBox(const Layout& l, const Scene& scene, const TextMeasure& m) {
 }
 
 Box legendBox(const Layout& l, const Scene& scene, const TextMeasure& m) {
-    const std::vector<std::string> lines = legendLines(scene);
-    double w = 0;
-    for (const std::string& line : lines) w = std::max(w, m.width(line));
-    const double h = static_cast<double>(lines.size()) * m.height;
-    if (lines.empty()) return {l.area.x, l.area.y + l.area.h, 0, 0};
-    return {l.area.x, l.area.y + l.area.h - h - m.height * 0.3, w + m.height * 1.6, h + m.height * 0.3};
+    std::string line;
+    return legendBoxOf(l, scene, m, line);
+}
+
+struct PlacingRoom::Kept {
+    BoxGrid grid;
+    std::vector<int> wanted;          // the marks to name, in order
+    std::vector<unsigned> takenAt;    // per dot, the placing that named it
+    unsigned placing = 0;
+    std::string text;                 // the name being placed, the legend's line being measured
+};
+
+PlacingRoom::PlacingRoom() = default;
+PlacingRoom::PlacingRoom(const PlacingRoom&) {}
+PlacingRoom::PlacingRoom(PlacingRoom&&) noexcept = default;
+PlacingRoom& PlacingRoom::operator=(const PlacingRoom&) { return *this; }
+PlacingRoom& PlacingRoom::operator=(PlacingRoom&&) noexcept = default;
+PlacingRoom::~PlacingRoom() = default;
+
+PlacingRoom::Kept& PlacingRoom::kept() {
+    if (!kept_) kept_ = std::make_unique<Kept>();
+    return *kept_;
 }
 
 void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
-    l.labels.clear();
+    PlacingRoom::Kept& room = l.room.kept();
     l.unnamed = 0;
-    BoxGrid grid(l.area, m.height * 2);
+    BoxGrid& grid = room.grid;
+    grid.reset(l.area, m.height * 2);
     for (int g : l.glyphs) grid.add(glyphBox(l, g));
     grid.add(captionBox(l, scene, m));
-    const Box legend = legendBox(l, scene, m);
+    const Box legend = legendBoxOf(l, scene, m, room.text);
     if (legend.w > 0) grid.add(legend);
     // The degree numbers inside the rim.
     for (const DegreeLabel& d : scene.labels) {
@@ -300,7 +354,7 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
     }
 
     // The tree beside the pointer's tip, on a card of its own.
-    l.tree = treeLines(scene);
+    treeLines(scene, l.tree);
     l.treeBox = {};
     if (!l.tree.empty()) {
         double w = 0;
@@ -346,8 +400,14 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
     }
 
     // The names: the hits first, one a dot, then every midpoint of a sparse dial.
-    std::vector<int> wanted;
-    std::vector<bool> taken(l.dots.size(), false);
+    std::vector<int>& wanted = room.wanted;
+    wanted.clear();
+    // A dot is taken when its mark in takenAt is this placing's.
+    if (room.takenAt.size() != l.dots.size() || ++room.placing == 0) {
+        room.takenAt.assign(l.dots.size(), 0);
+        room.placing = 1;
+    }
+    const unsigned placing = room.placing;
     int hitsWanted = 0;
     l.unnamed += scene.omittedHits;  // none of them has room in its stack
     for (int index : scene.hits) {
@@ -358,8 +418,8 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
             continue;
         }
         const int dot = l.dotOf[i];
-        if (dot >= 0 && taken[static_cast<std::size_t>(dot)]) continue;
-        if (dot >= 0) taken[static_cast<std::size_t>(dot)] = true;
+        if (dot >= 0 && room.takenAt[static_cast<std::size_t>(dot)] == placing) continue;
+        if (dot >= 0) room.takenAt[static_cast<std::size_t>(dot)] = placing;
         if (hitsWanted >= 160) {
             ++l.unnamed;
             continue;
@@ -369,40 +429,57 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
     }
     if (midpointCount(scene) <= 120) {
         for (std::size_t d = 0; d < l.dots.size(); ++d)
-            if (!taken[d]) wanted.push_back(l.dots[d].first);
+            if (room.takenAt[d] != placing) wanted.push_back(l.dots[d].first);
     }
 
     const double step = m.height * 0.9;
     const int outward = std::max(2, static_cast<int>((l.labelRadius - l.midpointBase) / step) + 2);
-    for (std::size_t w = 0; w < wanted.size(); ++w) {
-        const int index = wanted[w];
+    const double th = m.height * 0.9;
+    std::size_t named = 0;  // labels written over, then those added
+    for (const int index : wanted) {
         const Mark& mark = scene.marks[static_cast<std::size_t>(index)];
         const Vec anchor = l.at[static_cast<std::size_t>(index)];
         const double radius = distanceFromCentre(l, anchor.x, anchor.y);
-        Label label{index, markLabel(scene, mark), {}, anchor, false};
-        const double tw = m.width(label.text), th = m.height * 0.9;
-        bool placed = false;
+        markLabel(scene, mark, room.text);
+        const double tw = m.width(room.text);
+        // Along the mark's radius, as pointAt goes: its direction once, its distances by steps.
+        const double a = mark.angle * kPi / 180.0;
+        const double dx = -std::sin(a), dy = -std::cos(a);
+        Box box{};
+        bool leader = false, placed = false;
         // Beside the mark, then pushed outward along its radius, then inward.
         for (int k = 0; k <= outward + 4 && !placed; ++k) {
             const int shift = k <= outward ? k : outward - k;
-            const Vec q = on(l, mark.angle, radius + shift * step);
+            const double r = radius + shift * step;
+            const Vec q{l.cx + dx * r, l.cy + dy * r};
             for (bool flip : {false, true}) {
                 if (flip && shift != 0) continue;
                 const Box b = besidePoint(l, q, l.markSize, tw, th, flip);
                 if (!inside(l.area, b) || !grid.free(b)) continue;
-                label.box = b;
-                label.leader = shift != 0 || flip;
+                box = b;
+                leader = shift != 0 || flip;
                 placed = true;
                 break;
             }
         }
         if (placed) {
-            grid.add(label.box);
-            l.labels.push_back(std::move(label));
+            grid.add(box);
+            if (named == l.labels.size()) {
+                l.labels.push_back({index, room.text, box, anchor, leader});
+            } else {
+                Label& label = l.labels[named];
+                label.mark = index;
+                label.text = room.text;
+                label.box = box;
+                label.anchor = anchor;
+                label.leader = leader;
+            }
+            ++named;
         } else if (mark.hit) {
             ++l.unnamed;
         }
     }
+    l.labels.resize(named);
 }
 
 double angleAtPoint(const Layout& layout, double x, double y) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,24 @@ struct Dot {
     bool hit;    // any of them is hit
 };
 
+// What placeLabels keeps from one placing to the next (its grid of boxes, its lists), so that a
+// turn of the dial asks for no memory. None of it is a result: a copy of a layout starts with
+// none, and each layout has its own, so that layouts can be placed on several threads.
+class PlacingRoom {
+public:
+    struct Kept;
+    PlacingRoom();
+    PlacingRoom(const PlacingRoom&);
+    PlacingRoom(PlacingRoom&&) noexcept;
+    PlacingRoom& operator=(const PlacingRoom&);
+    PlacingRoom& operator=(PlacingRoom&&) noexcept;
+    ~PlacingRoom();
+    Kept& kept();
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
 struct Layout {
     double cx = 0, cy = 0;  // the centre
     double radius = 0;      // of the whole picture
@@ -88,6 +107,7 @@ struct Layout {
     Box treeBox;                    // empty when there is no tree
     int unnamed = 0;                // hits without room for their name
     unsigned long long generation = 0;  // of the scene laid out
+    PlacingRoom room;
 };
 
 Layout layoutScene(const Scene& scene, double x, double y, double width, double height);
