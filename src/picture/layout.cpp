@@ -75,6 +75,16 @@ Vec on(const Layout& l, double angle, double radius) {
     return {l.cx + v.x, l.cy + v.y};
 }
 
+// Whether hypot(dx, dy) < d, to the bit, with hypot taken only where the square of the
+// distance lies too near the square of d to tell: the errors of both squares (a few units in
+// the last place) and of hypot (under one) are far within the margin of 1e-9.
+bool nearerThan(double dx, double dy, double d) {
+    const double d2 = dx * dx + dy * dy, limit = d * d;
+    if (d2 < limit * (1 - 1e-9)) return true;
+    if (d2 > limit * (1 + 1e-9)) return false;
+    return std::hypot(dx, dy) < d;
+}
+
 bool inside(const Box& outer, const Box& b) {
     return b.x >= outer.x && b.y >= outer.y && b.x + b.w <= outer.x + outer.w &&
            b.y + b.h <= outer.y + outer.h;
@@ -371,7 +381,7 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
             for (double t = edge; t < edge + std::max(l.area.w, l.area.h); t += m.height * 0.5) {
                 const Box b{l.cx + dir.x * t - w / 2, l.cy + dir.y * t - h / 2, w, h};
                 const double nx = std::clamp(l.cx, b.x, b.x + b.w), ny = std::clamp(l.cy, b.y, b.y + b.h);
-                if (std::hypot(nx - l.cx, ny - l.cy) < edge) continue;
+                if (nearerThan(nx - l.cx, ny - l.cy, edge)) continue;
                 if (inside(l.area, b) && grid.free(b)) {
                     best = b;
                     found = true;
