@@ -448,34 +448,35 @@ void setPosition(Scene& scene, double position) {
     scene.position = position;
     scene.pointerAngle = angleOf(position, scene.harmonic);
     scene.points = listingPoints(position, scene.listedHarmonic);
+    const auto take = [&scene](std::size_t i) {
+        scene.hits.push_back(static_cast<int>(i));
+        scene.marks[i].hit = true;
+    };
 
     for (std::size_t i = 0; i < scene.firstMidpoint; ++i)
-        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
+        if (isHit(scene.marks[i].longitude, scene.points)) take(i);
+    const std::size_t natalHits = scene.hits.size();
     // The points lie at least 11.25 degrees apart, so a mark is hit by one point at most.
-    const int first = static_cast<int>(scene.firstMidpoint);
+    const std::size_t first = scene.firstMidpoint;
     const std::size_t far = scene.degreeStart.size() - 2;
     scene.omittedHits = 0;
     for (double point : scene.points) {
         const double k = point - static_cast<double>(scene.degreeLow);
         if (k >= 0 && k < static_cast<double>(far)) {
             const auto slot = static_cast<std::size_t>(k);
-            for (int i = scene.degreeStart[slot]; i < scene.degreeStart[slot + 1]; ++i)
-                scene.hits.push_back(first + i);
+            const auto from = static_cast<std::size_t>(scene.degreeStart[slot]);
+            const auto to = static_cast<std::size_t>(scene.degreeStart[slot + 1]);
+            for (std::size_t i = first + from; i < first + to; ++i) take(i);
             if (!scene.omittedAt.empty()) scene.omittedHits += scene.omittedAt[slot];
         } else {
             for (int i = scene.degreeStart[far]; i < scene.degreeStart[far + 1]; ++i)
-                if (zodiac::Round(scene.marks[static_cast<std::size_t>(first + i)].longitude) == point)
-                    scene.hits.push_back(first + i);
+                if (zodiac::Round(scene.marks[first + static_cast<std::size_t>(i)].longitude) == point)
+                    take(first + static_cast<std::size_t>(i));
         }
     }
-    scene.hitCount = static_cast<int>(scene.hits.size()) - [&] {
-        int natal = 0;
-        for (int index : scene.hits) natal += static_cast<std::size_t>(index) < scene.firstMidpoint;
-        return natal;
-    }() + scene.omittedHits;
+    scene.hitCount = static_cast<int>(scene.hits.size() - natalHits) + scene.omittedHits;
     for (std::size_t i = scene.endMidpoints; i < scene.marks.size(); ++i)
-        if (isHit(scene.marks[i].longitude, scene.points)) scene.hits.push_back(static_cast<int>(i));
-    for (int index : scene.hits) scene.marks[static_cast<std::size_t>(index)].hit = true;
+        if (isHit(scene.marks[i].longitude, scene.points)) take(i);
     std::string& caption = scene.caption;  // written over, its room kept
     caption.assign("Harmonic ");
     caption += std::to_string(scene.harmonic);
