@@ -422,7 +422,7 @@ void placeLabels(Layout& l, const Scene& scene, const TextMeasure& m) {
     l.unnamed += scene.omittedHits;  // none of them has room in its stack
     for (int index : scene.hits) {
         const auto i = static_cast<std::size_t>(index);
-        if (scene.marks[i].ring != Ring::Midpoints) continue;
+        if (i < scene.firstMidpoint || i >= scene.endMidpoints) continue;  // not a midpoint
         if (!l.shown[i]) {
             ++l.unnamed;
             continue;

@@ -534,7 +534,15 @@ void treeLines(const Scene& scene, std::vector<std::string>& lines, int maxLines
     thread_local std::vector<Factor> factors;
     factors.clear();
     std::string name;
-    for (int index : scene.hits) {
+    // The hits stand natal factors first and bodies last: only those two ends are walked.
+    std::size_t natalEnd = 0, bodiesFrom = scene.hits.size();
+    while (natalEnd < bodiesFrom && static_cast<std::size_t>(scene.hits[natalEnd]) < scene.firstMidpoint) ++natalEnd;
+    while (bodiesFrom > natalEnd && static_cast<std::size_t>(scene.hits[bodiesFrom - 1]) >= scene.endMidpoints)
+        --bodiesFrom;
+    for (std::size_t h = 0; h < scene.hits.size(); ++h) {
+        if (h == natalEnd) h = bodiesFrom;
+        if (h >= scene.hits.size()) break;
+        const int index = scene.hits[h];
         const Mark& m = scene.marks[static_cast<std::size_t>(index)];
         if (m.ring == Ring::Midpoints) continue;
         const double r = zodiac::Round(m.longitude);
