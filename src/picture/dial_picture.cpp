@@ -73,6 +73,12 @@ DialPicture::~DialPicture() {
 }
 
 namespace {
+// Qt's raster engine fills a run of 96 spans or more in parts on its thread pool and waits
+// for them. A band of this many rows of a translucent fill (a few spans a row) and a copy of
+// this many rows of the frame stay under that on the thread that draws them.
+constexpr int kBandRows = 16;
+constexpr int kCopyRows = 64;
+
 // Posted to the picture on a move of its dial: handled before the window paints, whose request
 // comes at a lower priority.
 QEvent::Type prepareEventType() {
@@ -229,12 +235,13 @@ void DialPicture::drawStanding() {
 }
 
 // The moving part goes onto a frame that holds the standing part elsewhere. Its large
-// translucent fills (wedges, arms, the tree's card) are what the raster engine cuts into bands
-// for its thread pool when drawn from this thread, waking its threads several times a step;
-// drawn from a task of the pool they are drawn whole. The wedges and arms need only the
-// pointer and the listing's degrees: a task puts the standing part back where the last moving
-// part was and draws them while this thread places the tree and the names. The same drawing
-// in the same order: the same pixels.
+// translucent fills (wedges, arms, the tree's card) are what the raster engine cuts into parts
+// for its thread pool when drawn from this thread, waking its threads and waiting for them;
+// drawn from a task of the pool, or on this thread in bands of a few rows, they are filled by
+// the thread that draws them. The wedges and arms need only the pointer and the listing's
+// degrees: a task puts the standing part back where the last moving part was and draws them
+// while this thread places the tree and the names. The same drawing in the same order: the same
+// pixels.
 void DialPicture::beginFrame() {
     dropFrame();
     auto begun = std::make_unique<Begun>();
@@ -272,7 +279,10 @@ void DialPicture::beginFrame() {
         draw();
         b->drawn.release();
     });
-    if (!begun_->started) draw();  // no thread free: here, in bands
+    if (!begun_->started) {  // no thread free: here, band by band
+        b->options.bandRows = kBandRows;
+        draw();
+    }
 }
 
 void DialPicture::finishFrame() {
@@ -282,16 +292,7 @@ void DialPicture::finishFrame() {
         PaintOptions options = paintOptions();
         options.layers = Layers::MovingOver;
         options.texts = &texts_;
-        options.apart = [](const std::function<void()>& draw) {
-            QSemaphore drawn;
-            if (QThreadPool::globalInstance()->tryStart([&draw, &drawn] {
-                    draw();
-                    drawn.release();
-                }))
-                drawn.acquire();
-            else
-                draw();
-        };
+        options.bandRows = kBandRows;
         paintScene(onFrame, QRectF(rect()), *scene_, layout_, options);
         shown_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
     }
@@ -350,10 +351,16 @@ void DialPicture::paintEvent(QPaintEvent* event) {
     }
     // Rectangle by rectangle of the region painted: each lies within the painter's clip and is
     // copied whole, where one image drawn through a clip of several rectangles would be blended
-    // span by span.
+    // span by span. A copy of many rows the raster engine hands to its pool in parts; one of
+    // fewer it makes on this thread.
     const qreal ratio = frame_.devicePixelRatio();
+    const int rows = std::max(1, static_cast<int>(kCopyRows / ratio));
     for (const QRect& r : event->region())
-        painter.drawImage(QRectF(r), frame_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        for (int top = r.top(); top <= r.bottom(); top += rows) {
+            const QRect band(r.left(), top, r.width(), std::min(rows, r.bottom() - top + 1));
+            painter.drawImage(QRectF(band), frame_,
+                              QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
+        }
 }
 
 void DialPicture::moveDial(long long degree) {

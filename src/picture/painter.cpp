@@ -103,11 +103,25 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
-// A drawing of translucent fills without text, where the options say.
+// A drawing of translucent fills without a pen within `reach`: whole, or band by band where the
+// options say. A clip cuts what a fill covers, not how much of a pixel it covers: the same
+// pixels. (Not so a thin pen's line, which the raster engine draws from where the clip cuts
+// it.)
 template <typename Draw>
-void apart(const PaintOptions& o, const Draw& draw) {
-    if (o.apart) o.apart(draw);
-    else draw();
+void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
+    if (o.bandRows <= 0) {
+        draw();
+        return;
+    }
+    // The pen's reach beyond the shapes and a pixel of smoothing.
+    const QRectF all = reach.adjusted(-4, -4, 4, 4);
+    const double rows = o.bandRows / std::max<qreal>(1, p.device() ? p.device()->devicePixelRatioF() : 1);
+    for (double y = std::floor(all.top()); y < all.bottom(); y += rows) {
+        p.save();
+        p.setClipRect(QRectF(all.left(), y, all.width(), rows), Qt::IntersectClip);
+        draw();
+        p.restore();
+    }
 }
 
 void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
@@ -341,17 +355,39 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     // Joined to the pointer's tip where it stands away from it.
     const QPointF tip = at(l, s.pointerAngle, l.radius);
     const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
-    apart(o, [&] {
-        if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
-            QPen leader(edge, 1, Qt::DotLine);
-            p.setPen(leader);
-            p.drawLine(tip, near);
+    if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
+        QPen leader(edge, 1, Qt::DotLine);
+        p.setPen(leader);
+        p.drawLine(tip, near);
+    }
+    const QRectF card(b.x, b.y, b.w, b.h);
+    if (o.bandRows > 0) {
+        // As the raster engine draws a shape with both pen and brush: filled, then outlined.
+        inBands(p, o, card, [&] {
+            p.setPen(Qt::NoPen);
+            p.setBrush(o.colours.card);
+            p.drawRoundedRect(card, 4, 4);
+        });
+        // The outline's bands meet only where its sides are straight, never in a corner.
+        p.setPen(QPen(edge, 1));
+        p.setBrush(Qt::NoBrush);
+        const double corner = 4 + 4, first = std::floor(card.top()) + corner, last = std::floor(card.bottom()) - corner;
+        std::vector<double> cuts{card.top() - 4};
+        for (double y = first; y < last; y += o.bandRows / 2) cuts.push_back(y);
+        if (last > first) cuts.push_back(last);
+        cuts.push_back(card.bottom() + 4);
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            p.save();
+            p.setClipRect(QRectF(card.left() - 4, cuts[i], card.width() + 8, cuts[i + 1] - cuts[i]), Qt::IntersectClip);
+            p.drawRoundedRect(card, 4, 4);
+            p.restore();
         }
+    } else {
         p.setPen(QPen(edge, 1));
         p.setBrush(o.colours.card);
-        p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
+        p.drawRoundedRect(card, 4, 4);
         p.setBrush(Qt::NoBrush);
-    });
+    }
     p.setFont(fontOf(l.textSize));
     const Texts texts{o.texts};
     const double line = (b.h - l.textSize * 1.25 * 0.4) / static_cast<double>(l.tree.size());
@@ -612,10 +648,12 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     // moving part is drawn over it, where their translucence lets it show.
     if (moving && standing) drawWedges(p, s, l, o);
     if (standing) drawTicksAndLabels(p, s, l, o);
-    if (under) apart(o, [&] {
-        if (!standing) drawWedges(p, s, l, o);
+    if (under) {
+        if (!standing) inBands(p, o, QRectF(l.cx - l.rim, l.cy - l.rim, 2 * l.rim, 2 * l.rim), [&] {
+            drawWedges(p, s, l, o);
+        });
         drawArms(p, s, l, o);
-    });
+    }
     if (!over && !standing) {
         p.restore();
         return;

@@ -91,10 +91,11 @@ private:
 
 struct PaintOptions {
     TextCache* texts = nullptr;  // none: every text shaped as it is drawn (files, printing)
-    // Where set, runs the drawings of the large translucent fills that hold no text (the
-    // wedges and the arms, the tree's card) in their turn: a window hands them with its painter
-    // to a thread of the pool and waits. None: drawn here.
-    std::function<void(const std::function<void()>&)> apart;
+    // Where set, the large translucent fills that hold no text (the wedges and the arms, the
+    // tree's card) are drawn in bands of at most so many rows of pixels, each within a clip. Qt's
+    // raster engine hands a fill of more than about 96 spans to its thread pool in parts and
+    // waits for them, waking threads for a card; a band it fills on the thread that draws.
+    int bandRows = 0;
     Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed

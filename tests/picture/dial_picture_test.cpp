@@ -274,19 +274,23 @@ TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
         const picture::Scene& scene = *picture_->scene();
         const picture::Layout& layout = picture_->layout();
         ASSERT_FALSE(layout.tree.empty() && layout.labels.empty()) << v;
-        // Without the cache, and with it as a text first comes and as it comes again.
-        QImage drawn[3];
-        for (int kept = 0; kept < 3; ++kept) {
+        // Without the cache, and with it as a text first comes and as it comes again; and the
+        // translucent fills band by band, as the window draws them, in one band and in many.
+        QImage drawn[5];
+        for (int kept = 0; kept < 5; ++kept) {
             drawn[kept] = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
             drawn[kept].fill(Qt::white);
             QPainter painter(&drawn[kept]);
             picture::PaintOptions options;
             options.layers = picture::Layers::Moving;
             options.texts = kept ? &texts : nullptr;
+            options.bandRows = kept == 3 ? 16 : kept == 4 ? 1000 : 0;
             picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
         }
         EXPECT_TRUE(drawn[0] == drawn[1]) << "at " << v;
         EXPECT_TRUE(drawn[0] == drawn[2]) << "at " << v << ", laid out";
+        EXPECT_TRUE(drawn[0] == drawn[3]) << "at " << v << ", in bands";
+        EXPECT_TRUE(drawn[0] == drawn[4]) << "at " << v << ", in one band";
     }
 }
 
