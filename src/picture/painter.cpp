@@ -103,10 +103,11 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
-// A drawing of translucent fills without a pen within `reach`: whole, or band by band where the
-// options say. A clip cuts what a fill covers, not how much of a pixel it covers: the same
-// pixels. (Not so a thin pen's line, which the raster engine draws from where the clip cuts
-// it.)
+// A drawing within `reach` of shapes without a pen, lines of a pen one pixel wide, and lines of
+// a wider pen with round ends (which the raster engine fills as shapes): whole, or band by band
+// where the options say. A clip cuts what these cover, not how much of a pixel they cover: the
+// same pixels. (Not so a thinner pen's line, or a wider one's with square or flat ends, which
+// the raster engine draws from where the clip cuts it.)
 template <typename Draw>
 void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
     if (o.bandRows <= 0) {
@@ -114,7 +115,8 @@ void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw
         return;
     }
     // The pen's reach beyond the shapes and a pixel of smoothing.
-    const QRectF all = reach.adjusted(-4, -4, 4, 4);
+    const double pen = p.pen().style() == Qt::NoPen ? 0 : p.pen().widthF();
+    const QRectF all = reach.adjusted(-4 - pen, -4 - pen, 4 + pen, 4 + pen);
     const double rows = o.bandRows / std::max<qreal>(1, p.device() ? p.device()->devicePixelRatioF() : 1);
     for (double y = std::floor(all.top()); y < all.bottom(); y += rows) {
         p.save();
@@ -334,7 +336,9 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     pen.setWidthF(l.pointerWidth);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
-    p.drawLine(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
+    const QLineF shaft(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
+    if (l.pointerWidth >= 1) inBands(p, o, QRectF(shaft.p1(), shaft.p2()).normalized(), [&] { p.drawLine(shaft); });
+    else p.drawLine(shaft);
     // An arrowhead on the rim, pointing outward.
     const double size = l.radius * 0.045;
     QPolygonF head;
@@ -358,7 +362,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
         QPen leader(edge, 1, Qt::DotLine);
         p.setPen(leader);
-        p.drawLine(tip, near);
+        inBands(p, o, QRectF(tip, near).normalized(), [&] { p.drawLine(tip, near); });
     }
     const QRectF card(b.x, b.y, b.w, b.h);
     if (o.bandRows > 0) {
