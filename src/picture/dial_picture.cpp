@@ -108,8 +108,8 @@ void DialPicture::dialMoved() {
     dropFrame();
     dirty_ = true;
     // What surely changes is asked for at once, so that the window's paint is on its way
-    // before the frame is begun; the frame adds where its tree and names go.
-    update(shown_ + dialSquare());
+    // before the frame is begun; the frame adds where its moving part goes.
+    update(shown_);
     if (!preparing_) {
         preparing_ = true;
         QCoreApplication::postEvent(this, new QEvent(prepareEventType()), Qt::NormalEventPriority);
@@ -140,13 +140,9 @@ void DialPicture::dropFrame() {
     frameCurrent_ = false;
     if (!begun_) return;
     settle();
+    const QRegion under = begun_->under;
     begun_.reset();
-    shown_ += dialSquare();  // where the task drew the wedges and arms
-}
-
-QRegion DialPicture::dialSquare() const {
-    const double reach = layout_.radius + 2 * layout_.glyphSize + 2 * layout_.pointerWidth + 4;
-    return QRegion(QRectF(layout_.cx - reach, layout_.cy - reach, 2 * reach, 2 * reach).toAlignedRect() & rect());
+    shown_ += under;  // where the task drew the wedges and arms
 }
 
 void DialPicture::ensureScene(bool withLabels) {
@@ -254,6 +250,7 @@ void DialPicture::beginFrame() {
     frame_.setDevicePixelRatio(standing.devicePixelRatio());
     begun->options = paintOptions();
     begun->options.layers = Layers::MovingUnder;
+    begun->under = movingUnderRegion(*scene_, layout_, QRectF(rect()));
     // The rows of the frame to put back, in its pixels; the frame detached here, on this thread.
     std::vector<QRect> back;
     const qreal ratio = frame_.devicePixelRatio();
@@ -294,7 +291,9 @@ void DialPicture::finishFrame() {
         options.texts = &texts_;
         options.bandRows = kBandRows;
         paintScene(onFrame, QRectF(rect()), *scene_, layout_, options);
-        shown_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
+        shown_ = begun_ && begun_->movingKnown && begun_->movingFor == options.hovered
+                     ? begun_->moving
+                     : movingRegion(*scene_, layout_, QRectF(rect()), options);
     }
     begun_.reset();
     frameCurrent_ = true;
@@ -317,8 +316,10 @@ void DialPicture::prepareFrame() {
         return;
     }
     PaintOptions options = paintOptions();
-    next_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
-    update(before + next_ + dialSquare());
+    begun_->moving = movingRegion(*scene_, layout_, QRectF(rect()), options);
+    begun_->movingFor = options.hovered;
+    begun_->movingKnown = true;
+    update(before + begun_->moving);
 }
 
 void DialPicture::paintEvent(QPaintEvent* event) {
@@ -343,7 +344,7 @@ void DialPicture::paintEvent(QPaintEvent* event) {
             }
             finishFrame();
             // A frame drawn on a paint of only a part (an expose) shows the rest at the next.
-            const QRegion rest = (before + shown_ + dialSquare()) - event->region();
+            const QRegion rest = (before + shown_) - event->region();
             if (!rest.isEmpty()) update(rest);
         }
     } else {

@@ -106,11 +106,14 @@ struct PaintOptions {
 // Draws the scene laid out in `layout` (made for the same area, its labels placed).
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene, const Layout& layout,
                 const PaintOptions& options);
-// Where the moving part drawn with these options may touch the surface (labels placed): the
-// dial's square with its rings, the names, the tree's card and the caption's line, each with
-// the pixels its pen and antialiasing reach beyond it. A window redraws only there.
+// Where the moving part drawn with these options may touch the surface (labels placed), in
+// cells of a few pixels: the wedges and the arms, the dots and glyphs hit with their ticks, the
+// pointer, the names and their leaders, the ring under the mouse, the tree's card and the
+// caption's line, each with the pixels its pen and antialiasing reach beyond it. A window
+// redraws only there. The under part alone: the wedges and the arms.
 QRegion movingRegion(const Scene& scene, const Layout& layout, const QRectF& area,
                      const PaintOptions& options);
+QRegion movingUnderRegion(const Scene& scene, const Layout& layout, const QRectF& area);
 // Lays the scene out in the area, places its labels and draws it.
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options);
