@@ -300,15 +300,24 @@ TEST(LayoutRecord, SparseCrowdedAndDigestedDials) {
     full.TPChart = chartAt(95, 41);
     full.ChFileSelected = full.PChFileSelected = true;
     const SceneCharts named{&natal, "n.chf", "n.mxf", "t.chf", "p.prg"};
-    for (const Case& c : {Case{"factors", 1, true, {0x4d5c70bdc77e2531ULL, 0x2ae4321bbf8de275ULL, 0xeeed2584eb8b05c7ULL}}, Case{"factors", 4, true, {0xf666f470997aea1dULL, 0xf380ca894bae1a9fULL, 0x9a0667c49857bb19ULL}},
-                          Case{"factors", 7, true, {0x9ebcc41c8de72358ULL, 0xe5ddca5279998647ULL, 0xe438f5ea16580bd6ULL}}, Case{"factors", 32, true, {0x0639182671f8967aULL, 0xcc997b2773b11717ULL, 0xc197e272f4f90679ULL}}})
+    const Case factors[] = {
+        {"factors", 1, true, {0x4d5c70bdc77e2531ULL, 0x2ae4321bbf8de275ULL, 0xeeed2584eb8b05c7ULL}},
+        {"factors", 4, true, {0xf666f470997aea1dULL, 0xf380ca894bae1a9fULL, 0x9a0667c49857bb19ULL}},
+        {"factors", 7, true, {0x9ebcc41c8de72358ULL, 0xe5ddca5279998647ULL, 0xe438f5ea16580bd6ULL}},
+        {"factors", 32, true, {0x0639182671f8967aULL, 0xcc997b2773b11717ULL, 0xc197e272f4f90679ULL}},
+    };
+    for (const Case& c : factors)
         check(c, buildScene(full, 0, c.harmonic, named));
 
     dial::DialState charts;
     charts.TChart = chartAt(10, 29.5);
     charts.ChFileSelected = true;
-    check({"charts only", 4, true, {0x6e77a49a3dce267cULL, 0x6508f4978bef7609ULL, 0x119e6bd82a31321dULL}}, buildScene(charts, 0, 4, {&natal, "", "", "", ""}));
-    check({"empty", 1, false, {0x26ef4f383c17a8d7ULL, 0xca46dcdc861824afULL, 0xe701ee221b904dffULL}}, buildScene(dial::DialState{}, 0, 1));
+    check({"charts only", 4, true,
+           {0x6e77a49a3dce267cULL, 0x6508f4978bef7609ULL, 0x119e6bd82a31321dULL}},
+          buildScene(charts, 0, 4, {&natal, "", "", "", ""}));
+    check({"empty", 1, false,
+           {0x26ef4f383c17a8d7ULL, 0xca46dcdc861824afULL, 0xe701ee221b904dffULL}},
+          buildScene(dial::DialState{}, 0, 1));
 
     // 600 midpoints within a few degrees of a few points: stacks full, hits beyond the names.
     dial::DialState crowd;
@@ -321,8 +330,12 @@ TEST(LayoutRecord, SparseCrowdedAndDigestedDials) {
         lines.add(line + (i % 3 ? "Moon" : "Saturn"));
     }
     crowd.Midp.setLines(lines);
-    for (const Case& c : {Case{"crowd", 1, false, {0x0d51677a4c036a33ULL, 0x6c3e0d6f9f1d06b3ULL, 0x060a14c3fa645934ULL}}, Case{"crowd", 4, false, {0x9ac375283893c968ULL, 0xb00acae07cd4588dULL, 0x0b9256dc59b55a76ULL}},
-                          Case{"crowd", 32, false, {0x016e10657bcfaf13ULL, 0xdcbda41955172baeULL, 0x047848435887c9a9ULL}}})
+    const Case crowds[] = {
+        {"crowd", 1, false, {0x0d51677a4c036a33ULL, 0x6c3e0d6f9f1d06b3ULL, 0x060a14c3fa645934ULL}},
+        {"crowd", 4, false, {0x9ac375283893c968ULL, 0xb00acae07cd4588dULL, 0x0b9256dc59b55a76ULL}},
+        {"crowd", 32, false, {0x016e10657bcfaf13ULL, 0xdcbda41955172baeULL, 0x047848435887c9a9ULL}},
+    };
+    for (const Case& c : crowds)
         check(c, buildScene(crowd, 0, c.harmonic));
 
     // A digest serves its own position only: placed there, with each measure, on each size.
@@ -341,8 +354,9 @@ TEST(LayoutRecord, SparseCrowdedAndDigestedDials) {
             add(d, l);
             got.push_back(d.value());
         }
-        const std::vector<std::uint64_t> want = harmonic == 4 ? std::vector<std::uint64_t>{0x3db76873c1403983ULL, 0x88d4322ddba145c3ULL, 0x7aec9783e5587a42ULL}
-                                                              : std::vector<std::uint64_t>{0x18de0551ea6d731bULL, 0xe7b6a7e12f1f8546ULL, 0x8dd70f157c39081cULL};
+        const std::vector<std::uint64_t> h4{0x3db76873c1403983ULL, 0x88d4322ddba145c3ULL, 0x7aec9783e5587a42ULL};
+        const std::vector<std::uint64_t> h32{0x18de0551ea6d731bULL, 0xe7b6a7e12f1f8546ULL, 0x8dd70f157c39081cULL};
+        const std::vector<std::uint64_t>& want = harmonic == 4 ? h4 : h32;
         EXPECT_EQ(want, got) << "digest H" << harmonic << ": " << hex(got);
     }
 }
