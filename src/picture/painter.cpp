@@ -104,11 +104,11 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
-// A drawing within `reach` of shapes without a pen, lines of a pen one pixel wide, and lines of
-// a wider pen with round ends (which the raster engine fills as shapes): whole, or band by band
-// where the options say. A clip cuts what these cover, not how much of a pixel they cover: the
-// same pixels. (Not so a thinner pen's line, or a wider one's with square or flat ends, which
-// the raster engine draws from where the clip cuts it.)
+// A drawing within `reach` of shapes without a pen or with a pen one pixel wide: whole, or band
+// by band where the options say. A clip cuts what these cover, not how much of a pixel they
+// cover: the same pixels. (Not so a thinner pen's line, or a wider one's with square or flat
+// ends, which the raster engine draws from where the clip cuts it.) Each band strokes and fills
+// the whole shape again: worth it for a large fill, not for a line.
 template <typename Draw>
 void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
     if (o.bandRows <= 0) {
@@ -345,9 +345,7 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     pen.setWidthF(l.pointerWidth);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
-    const QLineF shaft(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
-    if (l.pointerWidth >= 1) inBands(p, o, QRectF(shaft.p1(), shaft.p2()).normalized(), [&] { p.drawLine(shaft); });
-    else p.drawLine(shaft);
+    p.drawLine(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
     // An arrowhead on the rim, pointing outward.
     const double size = l.radius * 0.045;
     QPolygonF head;
@@ -371,7 +369,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
         QPen leader(edge, 1, Qt::DotLine);
         p.setPen(leader);
-        inBands(p, o, QRectF(tip, near).normalized(), [&] { p.drawLine(tip, near); });
+        p.drawLine(tip, near);
     }
     const QRectF card(b.x, b.y, b.w, b.h);
     if (o.bandRows > 0) {
