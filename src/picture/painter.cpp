@@ -384,7 +384,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
         p.setBrush(Qt::NoBrush);
         const double corner = 4 + 4, first = std::floor(card.top()) + corner, last = std::floor(card.bottom()) - corner;
         std::vector<double> cuts{card.top() - 4};
-        for (double y = first; y < last; y += o.bandRows / 2) cuts.push_back(y);
+        for (double y = first; y < last; y += o.bandRows) cuts.push_back(y);
         if (last > first) cuts.push_back(last);
         cuts.push_back(card.bottom() + 4);
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
