@@ -203,19 +203,25 @@ void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     }
 }
 
+// The dots hit, a bit each in the order of the dots.
+std::vector<std::uint64_t> hitDots(const Scene& s, const Layout& l) {
+    std::vector<std::uint64_t> hit((l.dots.size() + 63) / 64, 0);
+    for (int index : s.hits) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i < l.dotOf.size() && l.dotOf[i] >= 0 && static_cast<std::size_t>(l.dotOf[i]) < l.dots.size()) {
+            const auto d = static_cast<std::size_t>(l.dotOf[i]);
+            hit[d / 64] |= std::uint64_t{1} << (d % 64);
+        }
+    }
+    return hit;
+}
+
 void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     // Each pixel once, in one call per colour: a file of millions costs what shows. The dots
     // hit, in the order of the dots, are found from a word of bits per 64 dots: the moving
     // part costs the hits, not the file.
     QVector<QPointF> plain, strong;
-    std::vector<std::uint64_t> hitDot((l.dots.size() + 63) / 64, 0);
-    for (int index : s.hits) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0) {
-            const auto d = static_cast<std::size_t>(l.dotOf[i]);
-            hitDot[d / 64] |= std::uint64_t{1} << (d % 64);
-        }
-    }
+    const std::vector<std::uint64_t> hitDot = hitDots(s, l);
     const auto hit = [&hitDot](std::size_t d) { return (hitDot[d / 64] >> (d % 64) & 1) != 0; };
     if (o.layers == Layers::Moving) {
         for (std::size_t w = 0; w < hitDot.size(); ++w)
@@ -835,11 +841,10 @@ QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const 
     const double smooth = 2;  // antialiasing and rounding beyond a pen's edge
     coverUnder(cover, s, l);
     // The dots hit and the glyphs hit, with their ticks and leaders.
-    for (int index : s.hits) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0 && static_cast<std::size_t>(l.dotOf[i]) < l.dots.size())
-            cover.around(qt(l.dots[static_cast<std::size_t>(l.dotOf[i])].at), l.markSize * 0.75 + smooth);
-    }
+    const std::vector<std::uint64_t> hitDot = hitDots(s, l);  // each pixel once, however many hit it
+    for (std::size_t w = 0; w < hitDot.size(); ++w)
+        for (std::uint64_t bits = hitDot[w]; bits != 0; bits &= bits - 1)
+            cover.around(qt(l.dots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].at), l.markSize * 0.75 + smooth);
     const double glyphReach = std::max(l.glyphSize * 0.7, l.textSize * 1.5) + smooth + 2;
     for (int index : l.glyphs) {
         const Mark& m = s.marks[static_cast<std::size_t>(index)];
