@@ -203,8 +203,9 @@ void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     }
 }
 
-// The dots hit, a bit each in the order of the dots.
-std::vector<std::uint64_t> hitDots(const Scene& s, const Layout& l) {
+}  // namespace
+
+std::vector<std::uint64_t> hitDotBits(const Scene& s, const Layout& l) {
     std::vector<std::uint64_t> hit((l.dots.size() + 63) / 64, 0);
     for (int index : s.hits) {
         const auto i = static_cast<std::size_t>(index);
@@ -216,12 +217,15 @@ std::vector<std::uint64_t> hitDots(const Scene& s, const Layout& l) {
     return hit;
 }
 
+namespace {
+
 void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     // Each pixel once, in one call per colour: a file of millions costs what shows. The dots
     // hit, in the order of the dots, are found from a word of bits per 64 dots: the moving
     // part costs the hits, not the file.
     QVector<QPointF> plain, strong;
-    const std::vector<std::uint64_t> hitDot = hitDots(s, l);
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
     const auto hit = [&hitDot](std::size_t d) { return (hitDot[d / 64] >> (d % 64) & 1) != 0; };
     if (o.layers == Layers::Moving) {
         for (std::size_t w = 0; w < hitDot.size(); ++w)
@@ -841,7 +845,9 @@ QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const 
     const double smooth = 2;  // antialiasing and rounding beyond a pen's edge
     coverUnder(cover, s, l);
     // The dots hit and the glyphs hit, with their ticks and leaders.
-    const std::vector<std::uint64_t> hitDot = hitDots(s, l);  // each pixel once, however many hit it
+    // Each pixel once, however many hit it.
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
     for (std::size_t w = 0; w < hitDot.size(); ++w)
         for (std::uint64_t bits = hitDot[w]; bits != 0; bits &= bits - 1)
             cover.around(qt(l.dots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].at), l.markSize * 0.75 + smooth);
