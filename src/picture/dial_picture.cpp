@@ -181,6 +181,7 @@ void DialPicture::ensureScene(bool withLabels) {
     }
     if (withLabels && !labelsPlaced_) {
         placeLabels(layout_, *scene_, fontMeasure(layout_.textSize));
+        hitDots_ = hitDotBits(*scene_, layout_);
         labelsPlaced_ = true;
     }
 }
@@ -200,6 +201,7 @@ PaintOptions DialPicture::paintOptions() const {
     options.colours = coloursFor(isDark(palette()));
     options.hovered = hovered_;
     options.captionPixels = QFontInfo(font()).pixelSize();
+    if (labelsPlaced_) options.hitDots = &hitDots_;
     return options;
 }
 

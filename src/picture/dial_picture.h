@@ -113,6 +113,7 @@ private:
     Layout layout_;
     QSize layoutSize_;
     bool labelsPlaced_ = false;
+    std::vector<std::uint64_t> hitDots_;  // for the position the labels are placed for
     int scenesBuilt_ = 0;
     // The part of the picture that stays while the dial moves, drawn once for a scene, size and
     // palette.

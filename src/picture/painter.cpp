@@ -104,11 +104,11 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
-// A drawing within `reach` of shapes without a pen, lines of a pen one pixel wide, and lines of
-// a wider pen with round ends (which the raster engine fills as shapes): whole, or band by band
-// where the options say. A clip cuts what these cover, not how much of a pixel they cover: the
-// same pixels. (Not so a thinner pen's line, or a wider one's with square or flat ends, which
-// the raster engine draws from where the clip cuts it.)
+// A drawing within `reach` of shapes without a pen or with a pen one pixel wide: whole, or band
+// by band where the options say. A clip cuts what these cover, not how much of a pixel they
+// cover: the same pixels. (Not so a thinner pen's line, or a wider one's with square or flat
+// ends, which the raster engine draws from where the clip cuts it.) Each band strokes and fills
+// the whole shape again: worth it for a large fill, not for a line.
 template <typename Draw>
 void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
     if (o.bandRows <= 0) {
@@ -203,19 +203,29 @@ void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     }
 }
 
+}  // namespace
+
+std::vector<std::uint64_t> hitDotBits(const Scene& s, const Layout& l) {
+    std::vector<std::uint64_t> hit((l.dots.size() + 63) / 64, 0);
+    for (int index : s.hits) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i < l.dotOf.size() && l.dotOf[i] >= 0 && static_cast<std::size_t>(l.dotOf[i]) < l.dots.size()) {
+            const auto d = static_cast<std::size_t>(l.dotOf[i]);
+            hit[d / 64] |= std::uint64_t{1} << (d % 64);
+        }
+    }
+    return hit;
+}
+
+namespace {
+
 void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     // Each pixel once, in one call per colour: a file of millions costs what shows. The dots
     // hit, in the order of the dots, are found from a word of bits per 64 dots: the moving
     // part costs the hits, not the file.
     QVector<QPointF> plain, strong;
-    std::vector<std::uint64_t> hitDot((l.dots.size() + 63) / 64, 0);
-    for (int index : s.hits) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0) {
-            const auto d = static_cast<std::size_t>(l.dotOf[i]);
-            hitDot[d / 64] |= std::uint64_t{1} << (d % 64);
-        }
-    }
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
     const auto hit = [&hitDot](std::size_t d) { return (hitDot[d / 64] >> (d % 64) & 1) != 0; };
     if (o.layers == Layers::Moving) {
         for (std::size_t w = 0; w < hitDot.size(); ++w)
@@ -345,9 +355,7 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     pen.setWidthF(l.pointerWidth);
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
-    const QLineF shaft(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
-    if (l.pointerWidth >= 1) inBands(p, o, QRectF(shaft.p1(), shaft.p2()).normalized(), [&] { p.drawLine(shaft); });
-    else p.drawLine(shaft);
+    p.drawLine(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
     // An arrowhead on the rim, pointing outward.
     const double size = l.radius * 0.045;
     QPolygonF head;
@@ -371,7 +379,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
         QPen leader(edge, 1, Qt::DotLine);
         p.setPen(leader);
-        inBands(p, o, QRectF(tip, near).normalized(), [&] { p.drawLine(tip, near); });
+        p.drawLine(tip, near);
     }
     const QRectF card(b.x, b.y, b.w, b.h);
     if (o.bandRows > 0) {
@@ -386,7 +394,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
         p.setBrush(Qt::NoBrush);
         const double corner = 4 + 4, first = std::floor(card.top()) + corner, last = std::floor(card.bottom()) - corner;
         std::vector<double> cuts{card.top() - 4};
-        for (double y = first; y < last; y += o.bandRows / 2) cuts.push_back(y);
+        for (double y = first; y < last; y += o.bandRows) cuts.push_back(y);
         if (last > first) cuts.push_back(last);
         cuts.push_back(card.bottom() + 4);
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
@@ -837,11 +845,12 @@ QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const 
     const double smooth = 2;  // antialiasing and rounding beyond a pen's edge
     coverUnder(cover, s, l);
     // The dots hit and the glyphs hit, with their ticks and leaders.
-    for (int index : s.hits) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0 && static_cast<std::size_t>(l.dotOf[i]) < l.dots.size())
-            cover.around(qt(l.dots[static_cast<std::size_t>(l.dotOf[i])].at), l.markSize * 0.75 + smooth);
-    }
+    // Each pixel once, however many hit it.
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
+    for (std::size_t w = 0; w < hitDot.size(); ++w)
+        for (std::uint64_t bits = hitDot[w]; bits != 0; bits &= bits - 1)
+            cover.around(qt(l.dots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].at), l.markSize * 0.75 + smooth);
     const double glyphReach = std::max(l.glyphSize * 0.7, l.textSize * 1.5) + smooth + 2;
     for (int index : l.glyphs) {
         const Mark& m = s.marks[static_cast<std::size_t>(index)];

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -96,6 +97,8 @@ struct PaintOptions {
     // raster engine hands a fill of more than about 96 spans to its thread pool in parts and
     // waits for them, waking threads for a card; a band it fills on the thread that draws.
     int bandRows = 0;
+    // The dots hit as hitDotBits gives them, where worked out already for the position drawn.
+    const std::vector<std::uint64_t>* hitDots = nullptr;
     Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed
@@ -103,6 +106,8 @@ struct PaintOptions {
     double captionPixels = 0;  // the caption's size; 0: the application font's
 };
 
+// The dots of the layout that a midpoint hit stands on, a bit each in the order of the dots.
+std::vector<std::uint64_t> hitDotBits(const Scene& scene, const Layout& layout);
 // Draws the scene laid out in `layout` (made for the same area, its labels placed).
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene, const Layout& layout,
                 const PaintOptions& options);

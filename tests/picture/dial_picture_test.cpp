@@ -50,6 +50,22 @@ protected:
         picture_->setSource(dial_);
         QApplication::processEvents();
     }
+    // A chart and 400 midpoints spread round the zodiac: enough for a tree of many lines,
+    // which stands beyond the dial's rings.
+    void openManyMidpoints() {
+        write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                                 "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+        const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+        std::string lines;
+        for (int i = 0; i < 400; ++i) {
+            const int minutes = (i * 7919) % (360 * 60);
+            char at[8];
+            std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
+            lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
+        }
+        write("transit.mxf", lines);
+        open();
+    }
     void TearDown() override {
         picture_.reset();
         WindowTest::TearDown();
@@ -344,19 +360,7 @@ TEST_F(DialPictureTest, AStepDrawsAsTheStandingAndMovingPartsInOrder) {
 // and the moving part, through moves that carry the tree and the names round the circle, a
 // mark under the mouse, a step of the arrow keys and a change of size.
 TEST_F(DialPictureTest, WhatAMoveLeavesShownIsTheWholePicture) {
-    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
-                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
-    // Enough midpoints for a tree of many lines, which stands beyond the dial's rings.
-    const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-    std::string lines;
-    for (int i = 0; i < 400; ++i) {
-        const int minutes = (i * 7919) % (360 * 60);
-        char at[8];
-        std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
-        lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
-    }
-    write("transit.mxf", lines);
-    open();
+    openManyMidpoints();
     picture_->resize(420, 760);  // room above and below the dial, where the tree goes
     QApplication::processEvents();
     picture::TextCache texts;
@@ -409,18 +413,7 @@ TEST_F(DialPictureTest, WhatAMoveLeavesShownIsTheWholePicture) {
 // of wide and narrow wedges, round the circle, with a mark under the mouse, on a tall and a
 // small surface.
 TEST_F(DialPictureTest, TheMovingRegionHoldsAllTheMovingPartDraws) {
-    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
-                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
-    const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-    std::string lines;
-    for (int i = 0; i < 400; ++i) {
-        const int minutes = (i * 7919) % (360 * 60);
-        char at[8];
-        std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
-        lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
-    }
-    write("transit.mxf", lines);
-    open();
+    openManyMidpoints();
     const QImage::Format format = QPixmap(1, 1).toImage().format();
     for (const QSize size : {QSize(420, 760), QSize(230, 230)}) {
         picture_->resize(size);
