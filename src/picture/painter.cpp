@@ -109,9 +109,15 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
 // cover: the same pixels. (Not so a thinner pen's line, or a wider one's with square or flat
 // ends, which the raster engine draws from where the clip cuts it.) Each band strokes and fills
 // the whole shape again: worth it for a large fill, not for a line.
+// Whether the options ask for bands and a reach splits into a sensible number of them.
+bool inBandsFor(const PaintOptions& o, const QRectF& reach) {
+    return o.bandRows > 0 && std::isfinite(reach.top()) && std::isfinite(reach.bottom()) &&
+           std::isfinite(reach.left()) && std::isfinite(reach.right()) && reach.height() / o.bandRows < 4096;
+}
+
 template <typename Draw>
 void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
-    if (o.bandRows <= 0) {
+    if (!inBandsFor(o, reach)) {
         draw();
         return;
     }
@@ -382,7 +388,7 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
         p.drawLine(tip, near);
     }
     const QRectF card(b.x, b.y, b.w, b.h);
-    if (o.bandRows > 0) {
+    if (inBandsFor(o, card)) {
         // As the raster engine draws a shape with both pen and brush: filled, then outlined.
         inBands(p, o, card, [&] {
             p.setPen(Qt::NoPen);
