@@ -245,6 +245,34 @@ bool Lines::operator==(const Lines& other) const {
     return store_->ends == other.store_->ends && store_->bytes.view() == other.store_->bytes.view();
 }
 
+std::size_t Lines::longest() const {
+    std::size_t best = 0, bestSize = 0;
+    const std::size_t n = size();
+    if (n == 0) return 0;
+    const std::uint32_t* const ends = store_->ends.data();
+    if (store_->grouped) {
+        const char* const bytes = store_->bytes.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t length = static_cast<unsigned char>(bytes[ends[i]]);
+            if (length > bestSize) {
+                bestSize = length;
+                best = i;
+            }
+        }
+        return best;
+    }
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t length = ends[i] - begin;
+        begin = ends[i];
+        if (length > bestSize) {
+            bestSize = length;
+            best = i;
+        }
+    }
+    return best;
+}
+
 std::string_view Lines::at(long long index) const {
     if (index < 0 || static_cast<unsigned long long>(index) >= size())
         throw Error(kIndexOutOfBounds);
