@@ -73,6 +73,12 @@ DialPicture::~DialPicture() {
 }
 
 namespace {
+// Qt's raster engine fills a run of 96 spans or more in parts on its thread pool and waits
+// for them. A band of this many rows of a translucent fill (a few spans a row) and a copy of
+// this many rows of the frame stay under that on the thread that draws them.
+constexpr int kBandRows = 16;
+constexpr int kCopyRows = 64;
+
 // Posted to the picture on a move of its dial: handled before the window paints, whose request
 // comes at a lower priority.
 QEvent::Type prepareEventType() {
@@ -102,8 +108,8 @@ void DialPicture::dialMoved() {
     dropFrame();
     dirty_ = true;
     // What surely changes is asked for at once, so that the window's paint is on its way
-    // before the frame is begun; the frame adds where its tree and names go.
-    update(shown_ + dialSquare());
+    // before the frame is begun; the frame adds where its moving part goes.
+    update(shown_);
     if (!preparing_) {
         preparing_ = true;
         QCoreApplication::postEvent(this, new QEvent(prepareEventType()), Qt::NormalEventPriority);
@@ -134,13 +140,9 @@ void DialPicture::dropFrame() {
     frameCurrent_ = false;
     if (!begun_) return;
     settle();
+    const QRegion under = begun_->under;
     begun_.reset();
-    shown_ += dialSquare();  // where the task drew the wedges and arms
-}
-
-QRegion DialPicture::dialSquare() const {
-    const double reach = layout_.radius + 2 * layout_.glyphSize + 2 * layout_.pointerWidth + 4;
-    return QRegion(QRectF(layout_.cx - reach, layout_.cy - reach, 2 * reach, 2 * reach).toAlignedRect() & rect());
+    shown_ += under;  // where the task drew the wedges and arms
 }
 
 void DialPicture::ensureScene(bool withLabels) {
@@ -179,6 +181,7 @@ void DialPicture::ensureScene(bool withLabels) {
     }
     if (withLabels && !labelsPlaced_) {
         placeLabels(layout_, *scene_, fontMeasure(layout_.textSize));
+        hitDots_ = hitDotBits(*scene_, layout_);
         labelsPlaced_ = true;
     }
 }
@@ -198,6 +201,7 @@ PaintOptions DialPicture::paintOptions() const {
     options.colours = coloursFor(isDark(palette()));
     options.hovered = hovered_;
     options.captionPixels = QFontInfo(font()).pixelSize();
+    if (labelsPlaced_) options.hitDots = &hitDots_;
     return options;
 }
 
@@ -229,12 +233,13 @@ void DialPicture::drawStanding() {
 }
 
 // The moving part goes onto a frame that holds the standing part elsewhere. Its large
-// translucent fills (wedges, arms, the tree's card) are what the raster engine cuts into bands
-// for its thread pool when drawn from this thread, waking its threads several times a step;
-// drawn from a task of the pool they are drawn whole. The wedges and arms need only the
-// pointer and the listing's degrees: a task puts the standing part back where the last moving
-// part was and draws them while this thread places the tree and the names. The same drawing
-// in the same order: the same pixels.
+// translucent fills (wedges, arms, the tree's card) are what the raster engine cuts into parts
+// for its thread pool when drawn from this thread, waking its threads and waiting for them;
+// drawn from a task of the pool, or on this thread in bands of a few rows, they are filled by
+// the thread that draws them. The wedges and arms need only the pointer and the listing's
+// degrees: a task puts the standing part back where the last moving part was and draws them
+// while this thread places the tree and the names. The same drawing in the same order: the same
+// pixels.
 void DialPicture::beginFrame() {
     dropFrame();
     auto begun = std::make_unique<Begun>();
@@ -247,6 +252,7 @@ void DialPicture::beginFrame() {
     frame_.setDevicePixelRatio(standing.devicePixelRatio());
     begun->options = paintOptions();
     begun->options.layers = Layers::MovingUnder;
+    begun->under = movingUnderRegion(*scene_, layout_, QRectF(rect()));
     // The rows of the frame to put back, in its pixels; the frame detached here, on this thread.
     std::vector<QRect> back;
     const qreal ratio = frame_.devicePixelRatio();
@@ -272,7 +278,10 @@ void DialPicture::beginFrame() {
         draw();
         b->drawn.release();
     });
-    if (!begun_->started) draw();  // no thread free: here, in bands
+    if (!begun_->started) {  // no thread free: here, band by band
+        b->options.bandRows = kBandRows;
+        draw();
+    }
 }
 
 void DialPicture::finishFrame() {
@@ -282,18 +291,11 @@ void DialPicture::finishFrame() {
         PaintOptions options = paintOptions();
         options.layers = Layers::MovingOver;
         options.texts = &texts_;
-        options.apart = [](const std::function<void()>& draw) {
-            QSemaphore drawn;
-            if (QThreadPool::globalInstance()->tryStart([&draw, &drawn] {
-                    draw();
-                    drawn.release();
-                }))
-                drawn.acquire();
-            else
-                draw();
-        };
+        options.bandRows = kBandRows;
         paintScene(onFrame, QRectF(rect()), *scene_, layout_, options);
-        shown_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
+        shown_ = begun_ && begun_->movingKnown && begun_->movingFor == options.hovered
+                     ? begun_->moving
+                     : movingRegion(*scene_, layout_, QRectF(rect()), options);
     }
     begun_.reset();
     frameCurrent_ = true;
@@ -316,8 +318,10 @@ void DialPicture::prepareFrame() {
         return;
     }
     PaintOptions options = paintOptions();
-    next_ = movingRegion(*scene_, layout_, QRectF(rect()), options);
-    update(before + next_ + dialSquare());
+    begun_->moving = movingRegion(*scene_, layout_, QRectF(rect()), options);
+    begun_->movingFor = options.hovered;
+    begun_->movingKnown = true;
+    update(before + begun_->moving);
 }
 
 void DialPicture::paintEvent(QPaintEvent* event) {
@@ -342,7 +346,7 @@ void DialPicture::paintEvent(QPaintEvent* event) {
             }
             finishFrame();
             // A frame drawn on a paint of only a part (an expose) shows the rest at the next.
-            const QRegion rest = (before + shown_ + dialSquare()) - event->region();
+            const QRegion rest = (before + shown_) - event->region();
             if (!rest.isEmpty()) update(rest);
         }
     } else {
@@ -350,10 +354,16 @@ void DialPicture::paintEvent(QPaintEvent* event) {
     }
     // Rectangle by rectangle of the region painted: each lies within the painter's clip and is
     // copied whole, where one image drawn through a clip of several rectangles would be blended
-    // span by span.
+    // span by span. A copy of many rows the raster engine hands to its pool in parts; one of
+    // fewer it makes on this thread.
     const qreal ratio = frame_.devicePixelRatio();
+    const int rows = std::max(1, static_cast<int>(kCopyRows / ratio));
     for (const QRect& r : event->region())
-        painter.drawImage(QRectF(r), frame_, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        for (int top = r.top(); top <= r.bottom(); top += rows) {
+            const QRect band(r.left(), top, r.width(), std::min(rows, r.bottom() - top + 1));
+            painter.drawImage(QRectF(band), frame_,
+                              QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
+        }
 }
 
 void DialPicture::moveDial(long long degree) {

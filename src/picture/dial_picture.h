@@ -105,7 +105,6 @@ private:
     // Begins the frame after a move, before the window paints: the tree and the names are
     // placed while the task draws, and only where the moving part was or now is is painted.
     void prepareFrame();
-    QRegion dialSquare() const;
 
     ui::Platform& platform_;
     dial::DialSource* source_ = nullptr;
@@ -114,6 +113,7 @@ private:
     Layout layout_;
     QSize layoutSize_;
     bool labelsPlaced_ = false;
+    std::vector<std::uint64_t> hitDots_;  // for the position the labels are placed for
     int scenesBuilt_ = 0;
     // The part of the picture that stays while the dial moves, drawn once for a scene, size and
     // palette.
@@ -135,9 +135,14 @@ private:
         bool started = false, waited = false;
         QImage standing;
         PaintOptions options;
+        QRegion under;  // where the task draws the wedges and arms
+        // Where the frame puts its moving part, once the names are placed, and for which mark
+        // under the mouse.
+        QRegion moving;
+        int movingFor = -1;
+        bool movingKnown = false;
     };
     std::unique_ptr<Begun> begun_;
-    QRegion next_;  // where the frame begun puts its moving part
     bool preparing_ = false;  // a prepareFrame is posted
     TextCache texts_;
     int hovered_ = -1;

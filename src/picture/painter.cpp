@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 #include <unordered_map>
 #include <vector>
 
@@ -103,11 +104,27 @@ void boxText(QPainter& p, const Box& box, const QString& text, const Texts& text
     texts.draw(p, QPointF(box.x, box.y + box.h / 2 + (m.ascent - m.descent) / 2), text);
 }
 
-// A drawing of translucent fills without text, where the options say.
+// A drawing within `reach` of shapes without a pen or with a pen one pixel wide: whole, or band
+// by band where the options say. A clip cuts what these cover, not how much of a pixel they
+// cover: the same pixels. (Not so a thinner pen's line, or a wider one's with square or flat
+// ends, which the raster engine draws from where the clip cuts it.) Each band strokes and fills
+// the whole shape again: worth it for a large fill, not for a line.
 template <typename Draw>
-void apart(const PaintOptions& o, const Draw& draw) {
-    if (o.apart) o.apart(draw);
-    else draw();
+void inBands(QPainter& p, const PaintOptions& o, const QRectF& reach, const Draw& draw) {
+    if (o.bandRows <= 0) {
+        draw();
+        return;
+    }
+    // The pen's reach beyond the shapes and a pixel of smoothing.
+    const double pen = p.pen().style() == Qt::NoPen ? 0 : p.pen().widthF();
+    const QRectF all = reach.adjusted(-4 - pen, -4 - pen, 4 + pen, 4 + pen);
+    const double rows = o.bandRows / std::max<qreal>(1, p.device() ? p.device()->devicePixelRatioF() : 1);
+    for (double y = std::floor(all.top()); y < all.bottom(); y += rows) {
+        p.save();
+        p.setClipRect(QRectF(all.left(), y, all.width(), rows), Qt::IntersectClip);
+        draw();
+        p.restore();
+    }
 }
 
 void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
@@ -132,15 +149,16 @@ void drawTicksAndLabels(QPainter& p, const Scene& s, const Layout& l, const Pain
     }
 }
 
-void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
-    // One wedge per whole degree the listing compares, merged where they overlap (a harmonic
-    // whose steps are not whole compares neighbouring degrees): the union shows what hits.
-    std::vector<std::pair<double, double>> spans;  // start, end; end may pass 360
+// The wedges: one per whole degree the listing compares, merged where they overlap (a harmonic
+// whose steps are not whole compares neighbouring degrees), as start and end angles of the
+// dial, the end perhaps past 360.
+std::vector<std::pair<double, double>> wedgeSpans(const Scene& s) {
+    std::vector<std::pair<double, double>> spans;
     for (double point : s.points) {
         const double start = angleOf(point - 0.5, s.harmonic);
         spans.emplace_back(start, start + std::min(360, s.harmonic));
     }
-    if (spans.empty()) return;
+    if (spans.empty()) return spans;
     std::sort(spans.begin(), spans.end());
     std::vector<std::pair<double, double>> merged;
     for (const auto& span : spans) {
@@ -155,6 +173,13 @@ void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
         merged.front().second = std::max(merged.front().second, merged.back().second - 360);
         merged.pop_back();
     }
+    return merged;
+}
+
+void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
+    // The union shows what hits.
+    const std::vector<std::pair<double, double>> merged = wedgeSpans(s);
+    if (merged.empty()) return;
     p.setPen(Qt::NoPen);
     p.setBrush(o.colours.wedge);
     const QRectF circle(l.cx - l.rim, l.cy - l.rim, 2 * l.rim, 2 * l.rim);
@@ -178,19 +203,29 @@ void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     }
 }
 
+}  // namespace
+
+std::vector<std::uint64_t> hitDotBits(const Scene& s, const Layout& l) {
+    std::vector<std::uint64_t> hit((l.dots.size() + 63) / 64, 0);
+    for (int index : s.hits) {
+        const auto i = static_cast<std::size_t>(index);
+        if (i < l.dotOf.size() && l.dotOf[i] >= 0 && static_cast<std::size_t>(l.dotOf[i]) < l.dots.size()) {
+            const auto d = static_cast<std::size_t>(l.dotOf[i]);
+            hit[d / 64] |= std::uint64_t{1} << (d % 64);
+        }
+    }
+    return hit;
+}
+
+namespace {
+
 void drawMidpoints(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     // Each pixel once, in one call per colour: a file of millions costs what shows. The dots
     // hit, in the order of the dots, are found from a word of bits per 64 dots: the moving
     // part costs the hits, not the file.
     QVector<QPointF> plain, strong;
-    std::vector<std::uint64_t> hitDot((l.dots.size() + 63) / 64, 0);
-    for (int index : s.hits) {
-        const auto i = static_cast<std::size_t>(index);
-        if (i < l.dotOf.size() && l.dotOf[i] >= 0) {
-            const auto d = static_cast<std::size_t>(l.dotOf[i]);
-            hitDot[d / 64] |= std::uint64_t{1} << (d % 64);
-        }
-    }
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
     const auto hit = [&hitDot](std::size_t d) { return (hitDot[d / 64] >> (d % 64) & 1) != 0; };
     if (o.layers == Layers::Moving) {
         for (std::size_t w = 0; w < hitDot.size(); ++w)
@@ -341,17 +376,39 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     // Joined to the pointer's tip where it stands away from it.
     const QPointF tip = at(l, s.pointerAngle, l.radius);
     const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
-    apart(o, [&] {
-        if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
-            QPen leader(edge, 1, Qt::DotLine);
-            p.setPen(leader);
-            p.drawLine(tip, near);
+    if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
+        QPen leader(edge, 1, Qt::DotLine);
+        p.setPen(leader);
+        p.drawLine(tip, near);
+    }
+    const QRectF card(b.x, b.y, b.w, b.h);
+    if (o.bandRows > 0) {
+        // As the raster engine draws a shape with both pen and brush: filled, then outlined.
+        inBands(p, o, card, [&] {
+            p.setPen(Qt::NoPen);
+            p.setBrush(o.colours.card);
+            p.drawRoundedRect(card, 4, 4);
+        });
+        // The outline's bands meet only where its sides are straight, never in a corner.
+        p.setPen(QPen(edge, 1));
+        p.setBrush(Qt::NoBrush);
+        const double corner = 4 + 4, first = std::floor(card.top()) + corner, last = std::floor(card.bottom()) - corner;
+        std::vector<double> cuts{card.top() - 4};
+        for (double y = first; y < last; y += o.bandRows) cuts.push_back(y);
+        if (last > first) cuts.push_back(last);
+        cuts.push_back(card.bottom() + 4);
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            p.save();
+            p.setClipRect(QRectF(card.left() - 4, cuts[i], card.width() + 8, cuts[i + 1] - cuts[i]), Qt::IntersectClip);
+            p.drawRoundedRect(card, 4, 4);
+            p.restore();
         }
+    } else {
         p.setPen(QPen(edge, 1));
         p.setBrush(o.colours.card);
-        p.drawRoundedRect(QRectF(b.x, b.y, b.w, b.h), 4, 4);
+        p.drawRoundedRect(card, 4, 4);
         p.setBrush(Qt::NoBrush);
-    });
+    }
     p.setFont(fontOf(l.textSize));
     const Texts texts{o.texts};
     const double line = (b.h - l.textSize * 1.25 * 0.4) / static_cast<double>(l.tree.size());
@@ -612,10 +669,12 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     // moving part is drawn over it, where their translucence lets it show.
     if (moving && standing) drawWedges(p, s, l, o);
     if (standing) drawTicksAndLabels(p, s, l, o);
-    if (under) apart(o, [&] {
-        if (!standing) drawWedges(p, s, l, o);
+    if (under) {
+        if (!standing) inBands(p, o, QRectF(l.cx - l.rim, l.cy - l.rim, 2 * l.rim, 2 * l.rim), [&] {
+            drawWedges(p, s, l, o);
+        });
         drawArms(p, s, l, o);
-    });
+    }
     if (!over && !standing) {
         p.restore();
         return;
@@ -663,26 +722,192 @@ void paintScene(QPainter& p, const QRectF& area, const Scene& s, const Layout& l
     p.restore();
 }
 
-QRegion movingRegion(const Scene&, const Layout& l, const QRectF& area, const PaintOptions& o) {
+namespace {
+
+// The cells of a surface that a drawing may touch: marked where anything drawn may reach into
+// them, given as a region of whole cells, row by row. What is not marked keeps its pixels.
+class Cover {
+public:
+    static constexpr int kCell = 16;
+
+    explicit Cover(const QRect& surface)
+        : surface_(surface),
+          columns_(std::max(0, (surface.width() + kCell - 1) / kCell)),
+          rows_(std::max(0, (surface.height() + kCell - 1) / kCell)),
+          cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0) {}
+
+    // A box and `by` pixels round it.
+    void box(double left, double top, double right, double bottom, double by = 0) {
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) || !std::isfinite(bottom) ||
+            !std::isfinite(by)) {
+            everywhere();  // nowhere certain
+            return;
+        }
+        const auto cell = [](double v, double origin) { return std::floor((v - origin) / kCell); };
+        const double c0 = std::max(0.0, cell(left - by, surface_.left()));
+        const double c1 = std::min(columns_ - 1.0, cell(right + by, surface_.left()));
+        const double r0 = std::max(0.0, cell(top - by, surface_.top()));
+        const double r1 = std::min(rows_ - 1.0, cell(bottom + by, surface_.top()));
+        for (int r = static_cast<int>(r0); r <= static_cast<int>(r1) && r0 <= r1; ++r)
+            for (int c = static_cast<int>(c0); c <= static_cast<int>(c1) && c0 <= c1; ++c)
+                cells_[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(c)] = 1;
+    }
+    void box(const QRectF& r, double by) { box(r.left(), r.top(), r.right(), r.bottom(), by); }
+    void around(const QPointF& p, double by) { box(p.x(), p.y(), p.x(), p.y(), by); }
+    // A line from a to b, `by` pixels either side: points of it every half cell, each within a
+    // quarter cell of a point.
+    void segment(const QPointF& a, const QPointF& b, double by) {
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (!std::isfinite(length)) return box(a.x(), a.y(), b.x(), b.y(), by);
+        const int steps = std::max(1, static_cast<int>(std::ceil(length / (kCell / 2.0))));
+        for (int i = 0; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            around(a + (b - a) * t, by + kCell / 4.0);
+        }
+    }
+    // The part of the disc of `radius` between two angles (degrees of the dial, end after
+    // start): points of it at most half a cell apart along and across, each within a quarter
+    // cell and a half of a point.
+    void sector(const Layout& l, double start, double end, double radius, double by) {
+        if (!std::isfinite(start) || !std::isfinite(end) || !std::isfinite(radius)) return everywhere();
+        const double step = kCell / 2.0;
+        const double turn = std::min(360.0, end - start);
+        for (double r = 0;; r += step) {
+            const double at = std::min(r, radius);
+            const double arc = turn * std::numbers::pi / 180 * at;
+            const int steps = std::max(1, static_cast<int>(std::ceil(arc / step)));
+            for (int i = 0; i <= steps; ++i)
+                around(picture::at(l, start + turn * i / steps, at), by + kCell * 0.375);
+            if (at >= radius) break;
+        }
+    }
+
+    QRegion region() const {
+        // Runs of marked cells in each row; rows of the same runs make one band of rectangles.
+        std::vector<QRect> rects;
+        std::vector<std::pair<int, int>> band, runs;
+        int bandRow = 0;
+        const auto close = [&](int endRow) {
+            const int top = surface_.top() + bandRow * kCell;
+            const int bottom = std::min(surface_.bottom(), surface_.top() + endRow * kCell - 1);
+            for (const auto& [c, e] : band)
+                rects.emplace_back(QPoint(surface_.left() + c * kCell, top),
+                                   QPoint(std::min(surface_.right(), surface_.left() + e * kCell - 1), bottom));
+        };
+        for (int r = 0; r < rows_; ++r) {
+            runs.clear();
+            const unsigned char* row = cells_.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(columns_);
+            for (int c = 0; c < columns_;) {
+                if (!row[c]) {
+                    ++c;
+                    continue;
+                }
+                int e = c;
+                while (e < columns_ && row[e]) ++e;
+                runs.emplace_back(c, e);
+                c = e;
+            }
+            if (r > 0 && runs == band) continue;
+            if (r > 0) close(r);
+            band.swap(runs);
+            bandRow = r;
+        }
+        if (rows_ > 0) close(rows_);
+        QRegion region;
+        if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+        return region;
+    }
+
+    void everywhere() { std::fill(cells_.begin(), cells_.end(), 1); }
+
+private:
+    QRect surface_;
+    int columns_, rows_;
+    std::vector<unsigned char> cells_;
+};
+
+// The wedges and the arms, as drawWedges and drawArms draw them.
+void coverUnder(Cover& cover, const Scene& s, const Layout& l) {
+    const double smooth = 2;
+    for (const auto& [start, end] : wedgeSpans(s)) cover.sector(l, start, end, l.rim, smooth);
+    for (const Arm& arm : pointerArms(s)) {
+        if (arm.level == 0) continue;
+        const double pen = std::max(1.0, l.pointerWidth * (arm.level == 1 ? 0.8 : 0.6));
+        cover.segment(at(l, arm.angle, l.midpointInner * 0.5), at(l, arm.angle, l.rim), pen / 2 + smooth);
+    }
+}
+
+}  // namespace
+
+QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const PaintOptions& o) {
     const QRect surface = area.toAlignedRect();
-    QRegion region;
-    const auto add = [&](const QRectF& r, double by) {
-        region += r.adjusted(-by, -by, by, by).toAlignedRect() & surface;
-    };
-    // The rim, the rings of glyphs outside it, the pointer's head and the ring of a mark under
-    // the mouse lie within the picture's radius and a glyph or two beyond.
-    const double reach = l.radius + 2 * l.glyphSize + 2 * l.pointerWidth + 4;
-    add(QRectF(l.cx - reach, l.cy - reach, 2 * reach, 2 * reach), 0);
-    // Text may stand a little beyond its box; the card's pen half a pixel.
-    const double text = l.textSize * 0.5 + 4;
-    for (const Label& label : l.labels) add(QRectF(label.box.x, label.box.y, label.box.w, label.box.h), text);
-    if (!l.tree.empty()) add(QRectF(l.treeBox.x, l.treeBox.y, l.treeBox.w, l.treeBox.h), text);
+    Cover cover(surface);
+    const double smooth = 2;  // antialiasing and rounding beyond a pen's edge
+    coverUnder(cover, s, l);
+    // The dots hit and the glyphs hit, with their ticks and leaders.
+    // Each pixel once, however many hit it.
+    const std::vector<std::uint64_t> worked = o.hitDots ? std::vector<std::uint64_t>() : hitDotBits(s, l);
+    const std::vector<std::uint64_t>& hitDot = o.hitDots ? *o.hitDots : worked;
+    for (std::size_t w = 0; w < hitDot.size(); ++w)
+        for (std::uint64_t bits = hitDot[w]; bits != 0; bits &= bits - 1)
+            cover.around(qt(l.dots[w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits))].at), l.markSize * 0.75 + smooth);
+    const double glyphReach = std::max(l.glyphSize * 0.7, l.textSize * 1.5) + smooth + 2;
+    for (int index : l.glyphs) {
+        const Mark& m = s.marks[static_cast<std::size_t>(index)];
+        if (!m.hit) continue;
+        const QPointF centre = qt(l.at[static_cast<std::size_t>(index)]);
+        cover.around(centre, glyphReach);
+        const double radius = distanceFromCentre(l, centre.x(), centre.y());
+        const double inner = std::min({l.rim, radius - l.glyphSize * 0.62}) - l.tickMiddle;
+        const double outer = std::max(l.rim, radius) + l.tickMiddle;
+        const double pen = std::max(1.0, l.radius * 0.004);
+        cover.segment(at(l, m.angle, inner), at(l, m.angle, outer), pen / 2 + smooth);
+        // The leaders run from the tick to the glyph's edge.
+        const double leader = l.glyphSize * 0.62 + l.tickMiddle + pen + smooth;
+        cover.segment(at(l, m.angle, l.rim), centre, leader);
+        cover.segment(at(l, m.angle, inner), centre, leader);
+    }
+    // The pointer, its head and its hub.
+    const QPointF hub(l.cx, l.cy);
+    cover.segment(hub, at(l, s.pointerAngle, l.radius), l.pointerWidth / 2 + smooth);
+    const double head = l.radius * 0.045;
+    const QPointF tip = at(l, s.pointerAngle, l.rim + head);
+    const QPolygonF arrow{{tip, at(l, s.pointerAngle + 2.5, l.rim - head * 0.2), at(l, s.pointerAngle - 2.5, l.rim - head * 0.2)}};
+    cover.box(arrow.boundingRect(), l.pointerWidth + smooth);
+    cover.around(hub, l.pointerWidth * 3 + smooth);
+    // The names with their leaders, the ring of a mark under the mouse.
+    const double text = l.textSize * 0.5 + 4;  // text may stand a little beyond its box
+    for (const Label& label : l.labels) {
+        const Box& b = label.box;
+        cover.box(QRectF(b.x, b.y, b.w, b.h), text);
+        if (label.leader) {
+            const double x = label.anchor.x < b.x ? b.x : label.anchor.x > b.x + b.w ? b.x + b.w : label.anchor.x;
+            cover.segment(qt(label.anchor), QPointF(x, b.y + b.h / 2), 1 + smooth);
+        }
+    }
+    if (o.hovered >= 0 && static_cast<std::size_t>(o.hovered) < l.at.size())
+        cover.around(qt(l.at[static_cast<std::size_t>(o.hovered)]), std::max(l.glyphSize * 0.7, l.markSize * 1.4) + 1 + smooth);
+    // The tree's card and its leader to the pointer's tip.
+    if (!l.tree.empty()) {
+        const Box& b = l.treeBox;
+        cover.box(QRectF(b.x, b.y, b.w, b.h), text);
+        const QPointF end = at(l, s.pointerAngle, l.radius);
+        const QPointF near(std::clamp(end.x(), b.x, b.x + b.w), std::clamp(end.y(), b.y, b.y + b.h));
+        cover.segment(end, near, 1 + smooth);
+    }
+    // The caption's line.
     const double captionPixels =
         std::max(o.captionPixels > 0 ? o.captionPixels : QFontInfo(QGuiApplication::font()).pixelSize(),
                  l.textSize);
     const QFontMetricsF caption(fontOf(captionPixels));
-    add(QRectF(area.left(), area.top(), area.width(), caption.height() + 2), caption.height() * 0.5 + 4);
-    return region;
+    cover.box(QRectF(area.left(), area.top(), area.width(), caption.height() + 2), caption.height() * 0.5 + 4);
+    return cover.region();
+}
+
+QRegion movingUnderRegion(const Scene& s, const Layout& l, const QRectF& area) {
+    Cover cover(area.toAlignedRect());
+    coverUnder(cover, s, l);
+    return cover.region();
 }
 
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,

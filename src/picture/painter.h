@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -91,10 +92,13 @@ private:
 
 struct PaintOptions {
     TextCache* texts = nullptr;  // none: every text shaped as it is drawn (files, printing)
-    // Where set, runs the drawings of the large translucent fills that hold no text (the
-    // wedges and the arms, the tree's card) in their turn: a window hands them with its painter
-    // to a thread of the pool and waits. None: drawn here.
-    std::function<void(const std::function<void()>&)> apart;
+    // Where set, the large translucent fills that hold no text (the wedges and the arms, the
+    // tree's card) are drawn in bands of at most so many rows of pixels, each within a clip. Qt's
+    // raster engine hands a fill of more than about 96 spans to its thread pool in parts and
+    // waits for them, waking threads for a card; a band it fills on the thread that draws.
+    int bandRows = 0;
+    // The dots hit as hitDotBits gives them, where worked out already for the position drawn.
+    const std::vector<std::uint64_t>* hitDots = nullptr;
     Layers layers = Layers::All;
     Colours colours = coloursFor(false);
     int hovered = -1;       // the mark under the mouse, ringed
@@ -102,14 +106,19 @@ struct PaintOptions {
     double captionPixels = 0;  // the caption's size; 0: the application font's
 };
 
+// The dots of the layout that a midpoint hit stands on, a bit each in the order of the dots.
+std::vector<std::uint64_t> hitDotBits(const Scene& scene, const Layout& layout);
 // Draws the scene laid out in `layout` (made for the same area, its labels placed).
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene, const Layout& layout,
                 const PaintOptions& options);
-// Where the moving part drawn with these options may touch the surface (labels placed): the
-// dial's square with its rings, the names, the tree's card and the caption's line, each with
-// the pixels its pen and antialiasing reach beyond it. A window redraws only there.
+// Where the moving part drawn with these options may touch the surface (labels placed), in
+// cells of a few pixels: the wedges and the arms, the dots and glyphs hit with their ticks, the
+// pointer, the names and their leaders, the ring under the mouse, the tree's card and the
+// caption's line, each with the pixels its pen and antialiasing reach beyond it. A window
+// redraws only there. The under part alone: the wedges and the arms.
 QRegion movingRegion(const Scene& scene, const Layout& layout, const QRectF& area,
                      const PaintOptions& options);
+QRegion movingUnderRegion(const Scene& scene, const Layout& layout, const QRectF& area);
 // Lays the scene out in the area, places its labels and draws it.
 void paintScene(QPainter& painter, const QRectF& area, const Scene& scene,
                 const PaintOptions& options);

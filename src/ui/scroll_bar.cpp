@@ -11,6 +11,18 @@ ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(
     shown_ = look();
 }
 
+namespace {
+bool coversItself(const QPixmap& picture) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return !image.isNull();
+}
+}  // namespace
+
 ScrollBar::Look ScrollBar::look() const {
     QStyleOptionSlider option;
     initStyleOption(&option);
@@ -58,6 +70,9 @@ void ScrollBar::paintEvent(QPaintEvent* event) {
         Bar drawn{kept, {}, {}};
         draw(drawn.groove, QStyle::SC_All & ~(arrows | QStyle::SC_ScrollBarSlider));
         draw(drawn.arrows, arrows);
+        // A style whose groove covers the bar's every pixel makes the bar opaque: a move of its
+        // handle then costs the bar alone, not the widgets under it as well.
+        setAttribute(Qt::WA_OpaquePaintEvent, coversItself(drawn.groove));
         bars_.push_back(std::move(drawn));
         bar = bars_.end() - 1;
     }

@@ -4,7 +4,8 @@
 // range or value, and the style draws its gradients anew each time. Here the bar without its
 // handle and the handle are kept as the style drew them (for the size, state and palette), and
 // a move draws the handle's picture at its new place. Pressed or under the mouse, the style
-// draws it as Qt does.
+// draws it as Qt does. Where the style's bar covers all of its pixels, the bar paints as an
+// opaque widget, and the widgets under it are not painted again with it.
 #pragma once
 
 #include <QHash>

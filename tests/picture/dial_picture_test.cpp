@@ -50,6 +50,22 @@ protected:
         picture_->setSource(dial_);
         QApplication::processEvents();
     }
+    // A chart and 400 midpoints spread round the zodiac: enough for a tree of many lines,
+    // which stands beyond the dial's rings.
+    void openManyMidpoints() {
+        write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
+                                                 "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
+        const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
+        std::string lines;
+        for (int i = 0; i < 400; ++i) {
+            const int minutes = (i * 7919) % (360 * 60);
+            char at[8];
+            std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
+            lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
+        }
+        write("transit.mxf", lines);
+        open();
+    }
     void TearDown() override {
         picture_.reset();
         WindowTest::TearDown();
@@ -274,19 +290,23 @@ TEST_F(DialPictureTest, KeptTextsDrawAsThePainterDraws) {
         const picture::Scene& scene = *picture_->scene();
         const picture::Layout& layout = picture_->layout();
         ASSERT_FALSE(layout.tree.empty() && layout.labels.empty()) << v;
-        // Without the cache, and with it as a text first comes and as it comes again.
-        QImage drawn[3];
-        for (int kept = 0; kept < 3; ++kept) {
+        // Without the cache, and with it as a text first comes and as it comes again; and the
+        // translucent fills band by band, as the window draws them, in one band and in many.
+        QImage drawn[5];
+        for (int kept = 0; kept < 5; ++kept) {
             drawn[kept] = QImage(400, 400, QImage::Format_ARGB32_Premultiplied);
             drawn[kept].fill(Qt::white);
             QPainter painter(&drawn[kept]);
             picture::PaintOptions options;
             options.layers = picture::Layers::Moving;
             options.texts = kept ? &texts : nullptr;
+            options.bandRows = kept == 3 ? 16 : kept == 4 ? 1000 : 0;
             picture::paintScene(painter, QRectF(0, 0, 400, 400), scene, layout, options);
         }
         EXPECT_TRUE(drawn[0] == drawn[1]) << "at " << v;
         EXPECT_TRUE(drawn[0] == drawn[2]) << "at " << v << ", laid out";
+        EXPECT_TRUE(drawn[0] == drawn[3]) << "at " << v << ", in bands";
+        EXPECT_TRUE(drawn[0] == drawn[4]) << "at " << v << ", in one band";
     }
 }
 
@@ -340,19 +360,7 @@ TEST_F(DialPictureTest, AStepDrawsAsTheStandingAndMovingPartsInOrder) {
 // and the moving part, through moves that carry the tree and the names round the circle, a
 // mark under the mouse, a step of the arrow keys and a change of size.
 TEST_F(DialPictureTest, WhatAMoveLeavesShownIsTheWholePicture) {
-    write("transit.chf", testsupport::chart({"23Pis22", "24Lib32", "18Pis48", " 8Aqu03", " 1Aqu54", " 1Can18",
-                                             "23Cap14", " 9Cap11", "14Cap16", "17Sco38", "14Aqu38"}));
-    // Enough midpoints for a tree of many lines, which stands beyond the dial's rings.
-    const char* signs[] = {"Ari", "Tau", "Gem", "Can", "Leo", "Vir", "Lib", "Sco", "Sag", "Cap", "Aqu", "Pis"};
-    std::string lines;
-    for (int i = 0; i < 400; ++i) {
-        const int minutes = (i * 7919) % (360 * 60);
-        char at[8];
-        std::snprintf(at, sizeof at, "%2d%s%02d", minutes / 60 % 30, signs[minutes / 1800], minutes % 60);
-        lines += mp("SuMo", at, "Sun", "Moon") + "\r\n";
-    }
-    write("transit.mxf", lines);
-    open();
+    openManyMidpoints();
     picture_->resize(420, 760);  // room above and below the dial, where the tree goes
     QApplication::processEvents();
     picture::TextCache texts;
@@ -397,6 +405,56 @@ TEST_F(DialPictureTest, WhatAMoveLeavesShownIsTheWholePicture) {
     for (int v : {17, 18, 300}) {
         dial_->ScrollBar1->setValue(v);
         shownIsWhole("smaller, at " + std::to_string(v));
+    }
+}
+
+// The region a move paints again holds every pixel the moving part changes: the moving part
+// drawn over the standing part differs from the standing part alone only there, at harmonics
+// of wide and narrow wedges, round the circle, with a mark under the mouse, on a tall and a
+// small surface.
+TEST_F(DialPictureTest, TheMovingRegionHoldsAllTheMovingPartDraws) {
+    openManyMidpoints();
+    const QImage::Format format = QPixmap(1, 1).toImage().format();
+    for (const QSize size : {QSize(420, 760), QSize(230, 230)}) {
+        picture_->resize(size);
+        for (int h : {32, 7, 1}) {
+            dial_->SpinEdit1->setValue(h);
+            for (int v = 0; v < 360; v += 13) {
+                dial_->ScrollBar1->setValue(v);
+                QApplication::processEvents();
+                const picture::Scene& scene = *picture_->scene();
+                const picture::Layout& layout = picture_->layout();
+                const QRectF area(QPointF(0, 0), QSizeF(size));
+                for (int hovered : {-1, layout.glyphs.empty() ? -1 : layout.glyphs.front()}) {
+                    picture::PaintOptions options;
+                    options.captionPixels = QFontInfo(picture_->font()).pixelSize();
+                    options.hovered = hovered;
+                    QImage standing(size, format), moved(size, format);
+                    options.layers = picture::Layers::Standing;
+                    for (QImage* image : {&standing, &moved}) {
+                        QPainter painter(image);
+                        picture::paintScene(painter, area, scene, layout, options);
+                    }
+                    {
+                        QPainter painter(&moved);
+                        options.layers = picture::Layers::Moving;
+                        picture::paintScene(painter, area, scene, layout, options);
+                    }
+                    const QRegion region = picture::movingRegion(scene, layout, area, options);
+                    int outside = 0;
+                    for (int y = 0; y < size.height(); ++y)
+                        for (int x = 0; x < size.width(); ++x)
+                            if (standing.pixel(x, y) != moved.pixel(x, y) && !region.contains(QPoint(x, y))) ++outside;
+                    EXPECT_EQ(0, outside) << "at " << v << " h" << h << " " << size.width() << " hovered " << hovered;
+                    // Much of the surface is left alone.
+                    long long covered = 0;
+                    for (const QRect& r : region) covered += static_cast<long long>(r.width()) * r.height();
+                    if (h == 32 && size.height() == 760) {
+                        EXPECT_LT(covered, size.width() * size.height() * 2 / 3) << v;
+                    }
+                }
+            }
+        }
     }
 }
 

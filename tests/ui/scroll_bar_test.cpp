@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QStyle>
 
 namespace ui {
 namespace {
@@ -90,6 +92,48 @@ TEST(ScrollBar, PaintsOnlyWhatItShowsAnew) {
             EXPECT_TRUE(ours.grab().toImage() == qt.grab().toImage()) << lines;
         }
     }
+}
+
+// A bar that covers its pixels is painted alone: the list it scrolls is not painted again under
+// it when its handle moves, and it still looks as Qt's own bar there.
+TEST(ScrollBar, AMoveOfItsHandleLeavesTheWidgetUnderItUnpainted) {
+    QApplication app(argc, argv);
+    QWidget under, qtUnder;
+    under.resize(200, 320);
+    qtUnder.resize(200, 320);
+    ScrollBar ours(Qt::Vertical, &under);
+    QScrollBar qt(Qt::Vertical, &qtUnder);
+    for (QScrollBar* bar : {static_cast<QScrollBar*>(&ours), &qt}) {
+        bar->setGeometry(180, 10, 16, 300);
+        bar->setRange(0, 1000);
+        bar->setPageStep(20);
+    }
+    under.move(400, 400);
+    qtUnder.move(700, 400);
+    PaintCounter beneath, bar;
+    ours.installEventFilter(&bar);
+    under.show();
+    qtUnder.show();
+    // Under a window manager the windows are shown a little later.
+    QElapsedTimer shown;
+    shown.start();
+    while (bar.paints == 0 && shown.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    settle();
+    // Fusion's bar covers its pixels; another style's may let what is under it show.
+    if (QApplication::style()->name() != QLatin1String("fusion")) GTEST_SKIP() << "not the Fusion style";
+    ASSERT_TRUE(ours.testAttribute(Qt::WA_OpaquePaintEvent));
+    under.installEventFilter(&beneath);
+    bar.paints = 0;
+    for (int value : {100, 500, 1000, 0}) {
+        ours.setValue(value);
+        qt.setValue(value);
+        settle();
+        // An opaque widget's picture comes without the alpha channel it has not got.
+        EXPECT_EQ(ours.grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                  qt.grab().toImage().convertToFormat(QImage::Format_ARGB32)) << value;
+    }
+    EXPECT_GT(bar.paints, 0);
+    EXPECT_EQ(beneath.paints, 0);
 }
 
 }  // namespace
