@@ -150,20 +150,23 @@ QString shownLines(const Lines& lines, std::size_t from, std::size_t to) {
 }
 
 // Repaints the memo's lines from the one holding document position `from` to the last, with
-// the margin below it.
+// the margin below it. Where a line stands is asked of a cursor made on its block, which does
+// not lay out its text to find its place across the line.
 void repaintFrom(QPlainTextEdit& memo, int from) {
     QWidget* const viewport = memo.viewport();
     if (!viewport->isVisible()) return;
     QTextDocument& doc = *memo.document();
-    QTextCursor cursor(&doc);
-    cursor.setPosition(from);
+    QTextBlock block = doc.findBlock(from);
     // A line out of reach above the view gives a place above it; one a long way below, a
     // place below it.
-    const int top = std::max(0, memo.cursorRect(cursor).top() - 1);
-    cursor.movePosition(QTextCursor::End);
-    const int margin = static_cast<int>(std::ceil(doc.documentMargin()));
-    const int bottom = std::min(viewport->height(), memo.cursorRect(cursor).bottom() + 2 + margin);
-    if (top < bottom) viewport->update(0, top, viewport->width(), bottom - top);
+    const int top = memo.cursorRect(QTextCursor(block)).top();
+    const QAbstractTextDocumentLayout* const layout = doc.documentLayout();
+    qreal bottom = top;
+    for (; block.isValid() && bottom < viewport->height(); block = block.next())
+        bottom += layout->blockBoundingRect(block).height();
+    const int first = std::max(0, top - 1);
+    const int last = std::min(viewport->height(), static_cast<int>(std::ceil(bottom)) + 2);
+    if (first < last) viewport->update(0, first, viewport->width(), last - first);
 }
 
 }  // namespace
