@@ -245,6 +245,34 @@ bool Lines::operator==(const Lines& other) const {
     return store_->ends == other.store_->ends && store_->bytes.view() == other.store_->bytes.view();
 }
 
+std::size_t Lines::longest() const {
+    std::size_t best = 0, bestSize = 0;
+    const std::size_t n = size();
+    if (n == 0) return 0;
+    const std::uint32_t* const ends = store_->ends.data();
+    if (store_->grouped) {
+        const char* const bytes = store_->bytes.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t length = static_cast<unsigned char>(bytes[ends[i]]);
+            if (length > bestSize) {
+                bestSize = length;
+                best = i;
+            }
+        }
+        return best;
+    }
+    std::uint32_t begin = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t length = ends[i] - begin;
+        begin = ends[i];
+        if (length > bestSize) {
+            bestSize = length;
+            best = i;
+        }
+    }
+    return best;
+}
+
 std::string_view Lines::at(long long index) const {
     if (index < 0 || static_cast<unsigned long long>(index) >= size())
         throw Error(kIndexOutOfBounds);
@@ -277,24 +305,33 @@ void Lines::addGroup(const Lines& other, int group) {
     if (room == 0) return;
     Store& s = own();
     checkRoom(s.bytes.size(), room);
-    s.bytes.ensureCapacity(s.bytes.size() + room);
+    // A short line is copied as a whole block of kBlock bytes, which costs less than a copy of
+    // its own length; the room past the lines takes what the last block brings beyond them.
+    constexpr std::size_t kBlock = 64;
+    s.bytes.ensureCapacity(s.bytes.size() + room + kBlock);
     char* const start = s.bytes.data();
     char* out = start + s.bytes.size();
+    const char* const source = from->bytes.data();
+    const char* const sourceEnd = source + from->bytes.size();
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         const Chunk& chunk = chunks[c];
-        const char* p = from->bytes.data() + chunk.offset;
+        const char* p = source + chunk.offset;
         const char* const end = p + chunk.used;
         // The runs lie apart in memory: the next one is asked for while this one is read.
-        const char* next = c + 1 < chunks.size() ? from->bytes.data() + chunks[c + 1].offset : nullptr;
+        const char* next = c + 1 < chunks.size() ? source + chunks[c + 1].offset : nullptr;
         const char* const nextEnd = next ? next + chunks[c + 1].used : nullptr;
         while (p < end) {
             const std::size_t n = static_cast<unsigned char>(*p);
-            __builtin_prefetch(p + 512);
+            __builtin_prefetch(p + 1024);
             if (next && next < nextEnd) {
                 __builtin_prefetch(next);
                 next += 64;
             }
-            std::memcpy(out, p + 1, n);
+            if (n < kBlock && sourceEnd - p > static_cast<std::ptrdiff_t>(kBlock)) {
+                std::memcpy(out, p + 1, kBlock);
+            } else {
+                std::memcpy(out, p + 1, n);
+            }
             out += n;
             s.ends.push_back(static_cast<std::uint32_t>(out - start));
             p += 1 + n;

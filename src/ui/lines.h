@@ -62,6 +62,9 @@ public:
         return store_ ? (store_->grouped ? store_->text : store_->bytes.size()) : 0;
     }
 
+    // The index of the first of the longest lines (0 for an empty list).
+    std::size_t longest() const;
+
     // Checked access: an index outside 0..size()-1 raises "List index out of bounds".
     std::string_view at(long long index) const;
     // Unchecked access, for loops that already know the bound. The view holds until the list

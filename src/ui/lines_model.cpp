@@ -7,6 +7,10 @@
 
 namespace ui {
 
+namespace {
+constexpr std::size_t kMeasuredLines = 64;
+}  // namespace
+
 int LinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : lines_.count();
 }
@@ -16,8 +20,16 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return showText(lines_[static_cast<std::size_t>(index.row())]);
     if (role == Qt::SizeHintRole && metrics_) {
         if (!uniformSize_) {
-            const QString longest = showText(lines_[longest_]);
-            uniformSize_ = QSize(metrics_->horizontalAdvance(longest) + 8, metrics_->height() + 2);
+            const std::string_view line = lines_[longest_];
+            const auto known = measured_.find(std::string(line));
+            if (known != measured_.end()) {
+                uniformSize_ = known->second;
+            } else {
+                const QString longest = showText(line);
+                uniformSize_ = QSize(metrics_->horizontalAdvance(longest) + 8, metrics_->height() + 2);
+                if (measured_.size() >= kMeasuredLines) measured_.clear();
+                measured_.emplace(line, *uniformSize_);
+            }
         }
         return *uniformSize_;
     }
@@ -26,10 +38,7 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
 
 void LinesModel::noteLongest() {
     uniformSize_.reset();
-    longest_ = 0;
-    for (std::size_t i = 1; i < lines_.size(); ++i) {
-        if (lines_[i].size() > lines_[longest_].size()) longest_ = i;
-    }
+    longest_ = lines_.longest();
 }
 
 void LinesModel::setLines(Lines lines) {

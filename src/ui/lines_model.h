@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QFontMetrics>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "ui/lines.h"
 
@@ -37,7 +39,10 @@ public:
     // For a view with uniform item sizes, which sizes every row like one sample row: every row
     // then reports the size of the longest line in this font, so that the view scrolls
     // sideways as far as the longest line reaches.
-    void setUniformFont(const QFont& font) { metrics_.emplace(font); }
+    void setUniformFont(const QFont& font) {
+        metrics_.emplace(font);
+        measured_.clear();
+    }
 
 private:
     void noteLongest();
@@ -46,6 +51,9 @@ private:
     std::size_t longest_ = 0;
     std::optional<QFontMetrics> metrics_;
     mutable std::optional<QSize> uniformSize_;
+    // The sizes of the longest lines of the last lists, measured once each: a list refilled
+    // on every step of a dial mostly has one of a few lines as its longest.
+    mutable std::unordered_map<std::string, QSize> measured_;
 };
 
 }  // namespace ui

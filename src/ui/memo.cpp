@@ -1,10 +1,15 @@
 #include "ui/memo.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "ui/guard.h"
 #include "ui/long_pad.h"
@@ -144,6 +149,26 @@ QString shownLines(const Lines& lines, std::size_t from, std::size_t to) {
     return shown.join(QChar('\n'));
 }
 
+// Repaints the memo's lines from the one holding document position `from` to the last, with
+// the margin below it. Where a line stands is asked of a cursor made on its block, which does
+// not lay out its text to find its place across the line.
+void repaintFrom(QPlainTextEdit& memo, int from) {
+    QWidget* const viewport = memo.viewport();
+    if (!viewport->isVisible()) return;
+    QTextDocument& doc = *memo.document();
+    QTextBlock block = doc.findBlock(from);
+    // A line out of reach above the view gives a place above it; one a long way below, a
+    // place below it.
+    const int top = memo.cursorRect(QTextCursor(block)).top();
+    const QAbstractTextDocumentLayout* const layout = doc.documentLayout();
+    qreal bottom = top;
+    for (; block.isValid() && bottom < viewport->height(); block = block.next())
+        bottom += layout->blockBoundingRect(block).height();
+    const int first = std::max(0, top - 1);
+    const int last = std::min(viewport->height(), static_cast<int>(std::ceil(bottom)) + 2);
+    if (first < last) viewport->update(0, first, viewport->width(), last - first);
+}
+
 }  // namespace
 
 void replaceMemo(QPlainTextEdit& memo, const QString& text) {
@@ -164,7 +189,24 @@ void replaceMemo(QPlainTextEdit& memo, const QString& text) {
 void appendToMemo(QPlainTextEdit& memo, const QString& text) {
     if (PadHolder* holder = PadHolder::of(memo); holder && holder->append(text)) return;
     boundHistory(memo, text.size(), 0);
+    QTextDocument& doc = *memo.document();
+    // The plain text layout repaints the whole memo for an edit that adds more than one line,
+    // although an append changes nothing above its first line (it repaints only the lines
+    // themselves for one). Its request is let go while the document hands it the edit, and
+    // the lines from the last one before the append down are repainted instead; the scroll to
+    // the new end then moves what stays and paints only what comes into view.
+    QAbstractTextDocumentLayout* const layout = doc.documentLayout();
+    const int changedFrom = doc.lastBlock().position();
+    std::optional<QSignalBlocker> quiet;
+    const QMetaObject::Connection change =
+        QObject::connect(&doc, &QTextDocument::contentsChange, layout, [&] { quiet.emplace(layout); });
+    const QMetaObject::Connection changed =
+        QObject::connect(&doc, &QTextDocument::contentsChanged, layout, [&] { quiet.reset(); });
     memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
+    QObject::disconnect(change);
+    QObject::disconnect(changed);
+    quiet.reset();
+    repaintFrom(memo, changedFrom);
     // The new lines start at the left edge; the view goes to them, the caret stays.
     memo.horizontalScrollBar()->setValue(memo.horizontalScrollBar()->minimum());
     memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());

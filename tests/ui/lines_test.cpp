@@ -365,6 +365,8 @@ TEST(LinesFile, GroupedLoadKeepsTheFileAndItsOrder) {
     EXPECT_EQ(plain.byteSize(), grouped.byteSize());
     EXPECT_EQ(as, group(grouped, 0));
     EXPECT_EQ(bs, group(grouped, 1));
+    EXPECT_EQ(plain.longest(), grouped.longest());
+    EXPECT_EQ(std::string(255, 'a'), grouped[grouped.longest()]);
 
     // Changed, a grouped list becomes a plain copy; whoever shares it keeps the file's lines.
     Lines changed = grouped;
@@ -620,6 +622,21 @@ TEST(Lines, IndexOutOfBounds) {
         }
     }
     EXPECT_THROW(Lines{}.at(0), Error);
+}
+
+TEST(Lines, LongestIsTheFirstOfTheLongestLines) {
+    const struct {
+        Lines lines;
+        std::size_t longest;
+    } cases[] = {
+        {{}, 0},
+        {{""}, 0},
+        {{"", ""}, 0},
+        {{"", "ab", "cd", "a"}, 1},
+        {{"a", "b", "cde"}, 2},
+        {{std::string(300, 'x'), std::string(299, 'y')}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.longest, c.lines.longest()) << c.lines.size();
 }
 
 TEST(Lines, BuildsTruncatesAndAppends) {
