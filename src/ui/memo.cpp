@@ -197,15 +197,19 @@ void appendToMemo(QPlainTextEdit& memo, const QString& text) {
     // the new end then moves what stays and paints only what comes into view.
     QAbstractTextDocumentLayout* const layout = doc.documentLayout();
     const int changedFrom = doc.lastBlock().position();
-    std::optional<QSignalBlocker> quiet;
-    const QMetaObject::Connection change =
-        QObject::connect(&doc, &QTextDocument::contentsChange, layout, [&] { quiet.emplace(layout); });
-    const QMetaObject::Connection changed =
-        QObject::connect(&doc, &QTextDocument::contentsChanged, layout, [&] { quiet.reset(); });
-    memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
-    QObject::disconnect(change);
-    QObject::disconnect(changed);
-    quiet.reset();
+    {
+        std::optional<QSignalBlocker> quiet;
+        // Let go however the append ends: the connections hold the blocker by reference.
+        struct Watch {
+            QMetaObject::Connection change, changed;
+            ~Watch() {
+                QObject::disconnect(change);
+                QObject::disconnect(changed);
+            }
+        } watch{QObject::connect(&doc, &QTextDocument::contentsChange, layout, [&] { quiet.emplace(layout); }),
+                QObject::connect(&doc, &QTextDocument::contentsChanged, layout, [&] { quiet.reset(); })};
+        memo.appendPlainText(text);  // one edit, one step of Ctrl+Z
+    }
     repaintFrom(memo, changedFrom);
     // The new lines start at the left edge; the view goes to them, the caret stays.
     memo.horizontalScrollBar()->setValue(memo.horizontalScrollBar()->minimum());
