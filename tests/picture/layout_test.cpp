@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dial_fixtures.h"
 #include "zodiac/zodiac.h"
 
 namespace picture {
@@ -17,19 +18,7 @@ std::string midpoint(const std::string& position) {
     return line + "Moon";
 }
 
-dial::TTransit chartAt(double first, double step, bool secondColumn = false) {
-    const char* names[] = {"Sun ", "Moon", "Merc", "Venu", "Mars", "Jupi", "Satu", "Uran", "Nept", "Plut", "Node"};
-    std::vector<std::string> lines = {"chart", "", ""};
-    for (int i = 0; i < 11; ++i) {
-        std::string line = std::string(names[i]) + ": " + positionText(std::fmod(first + i * step, 360));
-        if (secondColumn && (i == 0 || i == 9)) {
-            line.resize(65, ' ');
-            line += (i == 0 ? "Asc : " : "Mid : ") + positionText(std::fmod(first + 3 + i * 1.5, 360));
-        }
-        lines.push_back(line);
-    }
-    return dial::TTransit(lines);
-}
+using fixtures::chartAt;
 
 TEST(Layout, RingsFromTheCentreOutward) {
     dial::DialState state;
@@ -144,21 +133,7 @@ TEST(Layout, GlyphsSpreadApartAndStayNearTheirPlace) {
 // label and a glyph or the tree; no two glyphs overlap; a sparse dial is named.
 TEST(Layout, LabelsNeverOverlapWithAllRingsFull) {
     const dial::TTransit natal = chartAt(353.4, 97.1, true);
-    std::vector<double> factors;
-    for (std::size_t i = 3; i < 14; ++i) factors.push_back(zodiac::SigToDeg(natal[i], 0));
-    factors.push_back(zodiac::SigToDeg(natal[3], 2));
-    factors.push_back(zodiac::SigToDeg(natal[12], 2));
-    ui::Lines lines;
-    for (std::size_t a = 0; a < factors.size(); ++a)
-        for (std::size_t b = a + 1; b < factors.size(); ++b) {
-            double m = (factors[a] + factors[b]) / 2;
-            if (std::fabs(factors[a] - factors[b]) > 180) m = std::fmod(m + 180, 360);
-            std::string line = "F" + std::to_string(a) + std::to_string(b);
-            line.resize(4, ' ');
-            line += ": " + positionText(m) + " Factor" + std::to_string(a);
-            line.resize(36, ' ');
-            lines.add(line + "Factor" + std::to_string(b));
-        }
+    const ui::Lines lines = fixtures::factorMidpoints(natal);
     ASSERT_EQ(78u, lines.size());
     dial::DialState state;
     state.Midp.setLines(lines);
