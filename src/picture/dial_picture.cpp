@@ -237,9 +237,9 @@ void DialPicture::drawStanding() {
 // for its thread pool when drawn from this thread, waking its threads and waiting for them;
 // drawn from a task of the pool, or on this thread in bands of a few rows, they are filled by
 // the thread that draws them. The wedges and arms need only the pointer and the listing's
-// degrees: a task puts the standing part back where the last moving part was and draws them
-// while this thread places the tree and the names. The same drawing in the same order: the same
-// pixels.
+// degrees: this thread puts the standing part back where the last moving part was, and a task
+// draws them over it while this thread places the tree and the names. The same drawing in the
+// same order: the same pixels.
 void DialPicture::beginFrame() {
     dropFrame();
     auto begun = std::make_unique<Begun>();
@@ -263,22 +263,27 @@ void DialPicture::beginFrame() {
     const int depth = frame_.depth() / 8;
     Begun* const b = begun.get();
     const QRectF area(rect());
-    const auto draw = [this, b, area, back = std::move(back), bits, line, depth] {
-        const uchar* from = b->standing.constBits();
-        for (const QRect& r : back)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                std::memcpy(bits + y * line + r.left() * depth, from + y * line + r.left() * depth,
-                            static_cast<std::size_t>(r.width() * depth));
+    const auto draw = [this, b, area] {
         QPainter onFrame(&frame_);
         paintScene(onFrame, area, *scene_, layout_, b->options);
     };
     shown_ = QRegion();
     begun_ = std::move(begun);
+    // The task is started first and waits for the standing part put back: this thread copies
+    // while a thread of the pool wakes.
     begun_->started = QThreadPool::globalInstance()->tryStart([b, draw] {
+        b->restored.acquire();
         draw();
         b->drawn.release();
     });
-    if (!begun_->started) {  // no thread free: here, band by band
+    const uchar* from = b->standing.constBits();
+    for (const QRect& r : back)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(bits + y * line + r.left() * depth, from + y * line + r.left() * depth,
+                        static_cast<std::size_t>(r.width() * depth));
+    if (begun_->started) {
+        b->restored.release();
+    } else {  // no thread free: here, band by band
         b->options.bandRows = kBandRows;
         draw();
     }

@@ -91,9 +91,9 @@ private:
     PaintOptions paintOptions() const;
     // The scene for a file or the printer: the one drawn now.
     const Scene& sceneForOutput();
-    // A frame of the picture is drawn in two halves: begun by a task of the pool (the standing
-    // part copied where the last frame's moving part was, the wedges and arms over it), and
-    // finished on this thread (the rest of the moving part).
+    // A frame of the picture is drawn in two halves: begun with the standing part copied where
+    // the last frame's moving part was (on this thread) and the wedges and arms drawn over it
+    // (by a task of the pool), and finished on this thread (the rest of the moving part).
     bool standingServes() const;
     void drawStanding();
     void beginFrame();
@@ -131,7 +131,7 @@ private:
     QRegion shown_;
     bool frameCurrent_ = false;  // frame_ shows the dial as it stands
     struct Begun {
-        QSemaphore drawn;
+        QSemaphore restored, drawn;
         bool started = false, waited = false;
         QImage standing;
         PaintOptions options;
