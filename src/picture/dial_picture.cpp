@@ -107,12 +107,15 @@ void DialPicture::dialMoved() {
     // costs one scene, begun once the command has ended.
     dropFrame();
     dirty_ = true;
-    // What surely changes is asked for at once, so that the window's paint is on its way
-    // before the frame is begun; the frame adds where its moving part goes.
-    update(shown_);
+    // The picture asks for its paint when the frame is begun, where the old and the new moving
+    // part are known: the window's other widgets, changed by the command, are then painted
+    // first, while the pool's thread draws the wedges and the arms. Its window is asked now to
+    // paint what is due once the frame is begun (as Qt asks it when a widget changes, at a
+    // lower priority than the frame's beginning).
     if (!preparing_) {
         preparing_ = true;
         QCoreApplication::postEvent(this, new QEvent(prepareEventType()), Qt::NormalEventPriority);
+        QCoreApplication::postEvent(window(), new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
 }
 
