@@ -198,14 +198,34 @@ void drawWedges(QPainter& p, const Scene& s, const Layout& l, const PaintOptions
     p.setBrush(Qt::NoBrush);
 }
 
+// Where the pointer's arms, its head and its hub stand, and the leader from its tip to the
+// tree's card: as drawn, and as the moving region covers them.
+double armWidth(const Layout& l, const Arm& arm) { return std::max(1.0, l.pointerWidth * (arm.level == 1 ? 0.8 : 0.6)); }
+QLineF armLine(const Layout& l, const Arm& arm) { return {at(l, arm.angle, l.midpointInner * 0.5), at(l, arm.angle, l.rim)}; }
+QPolygonF pointerHead(const Scene& s, const Layout& l) {
+    // An arrowhead on the rim, pointing outward.
+    const double size = l.radius * 0.045;
+    QPolygonF head;
+    head << at(l, s.pointerAngle, l.rim + size)
+         << at(l, s.pointerAngle + 2.5, l.rim - size * 0.2)
+         << at(l, s.pointerAngle - 2.5, l.rim - size * 0.2);
+    return head;
+}
+double hubRadius(const Layout& l) { return l.pointerWidth * 2.5; }
+QLineF treeLeader(const Scene& s, const Layout& l) {
+    const Box& b = l.treeBox;
+    const QPointF tip = at(l, s.pointerAngle, l.radius);
+    return {tip, QPointF(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h))};
+}
+
 void drawArms(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& o) {
     for (const Arm& arm : pointerArms(s)) {
         if (arm.level == 0) continue;  // the pointer is drawn last, on top
         QPen pen(o.colours.arm);
-        pen.setWidthF(std::max(1.0, l.pointerWidth * (arm.level == 1 ? 0.8 : 0.6)));
+        pen.setWidthF(armWidth(l, arm));
         if (arm.level == 2) pen.setStyle(Qt::DashLine);
         p.setPen(pen);
-        p.drawLine(at(l, arm.angle, l.midpointInner * 0.5), at(l, arm.angle, l.rim));
+        p.drawLine(armLine(l, arm));
     }
 }
 
@@ -362,15 +382,9 @@ void drawPointer(QPainter& p, const Scene& s, const Layout& l, const PaintOption
     pen.setCapStyle(Qt::RoundCap);
     p.setPen(pen);
     p.drawLine(QPointF(l.cx, l.cy), at(l, s.pointerAngle, l.radius));
-    // An arrowhead on the rim, pointing outward.
-    const double size = l.radius * 0.045;
-    QPolygonF head;
-    head << at(l, s.pointerAngle, l.rim + size)
-         << at(l, s.pointerAngle + 2.5, l.rim - size * 0.2)
-         << at(l, s.pointerAngle - 2.5, l.rim - size * 0.2);
     p.setBrush(o.colours.pointer);
-    p.drawPolygon(head);
-    p.drawEllipse(QPointF(l.cx, l.cy), l.pointerWidth * 2.5, l.pointerWidth * 2.5);
+    p.drawPolygon(pointerHead(s, l));
+    p.drawEllipse(QPointF(l.cx, l.cy), hubRadius(l), hubRadius(l));
     p.setBrush(Qt::NoBrush);
 }
 
@@ -380,8 +394,8 @@ void drawTree(QPainter& p, const Scene& s, const Layout& l, const PaintOptions& 
     QColor edge = o.colours.pointer;
     edge.setAlpha(160);
     // Joined to the pointer's tip where it stands away from it.
-    const QPointF tip = at(l, s.pointerAngle, l.radius);
-    const QPointF near(std::clamp(tip.x(), b.x, b.x + b.w), std::clamp(tip.y(), b.y, b.y + b.h));
+    const QLineF leader = treeLeader(s, l);
+    const QPointF tip = leader.p1(), near = leader.p2();
     if (std::hypot(near.x() - tip.x(), near.y() - tip.y()) > 2) {
         QPen leader(edge, 1, Qt::DotLine);
         p.setPen(leader);
@@ -838,8 +852,8 @@ void coverUnder(Cover& cover, const Scene& s, const Layout& l) {
     for (const auto& [start, end] : wedgeSpans(s)) cover.sector(l, start, end, l.rim, smooth);
     for (const Arm& arm : pointerArms(s)) {
         if (arm.level == 0) continue;
-        const double pen = std::max(1.0, l.pointerWidth * (arm.level == 1 ? 0.8 : 0.6));
-        cover.segment(at(l, arm.angle, l.midpointInner * 0.5), at(l, arm.angle, l.rim), pen / 2 + smooth);
+        const QLineF line = armLine(l, arm);
+        cover.segment(line.p1(), line.p2(), armWidth(l, arm) / 2 + smooth);
     }
 }
 
@@ -876,11 +890,8 @@ QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const 
     // The pointer, its head and its hub.
     const QPointF hub(l.cx, l.cy);
     cover.segment(hub, at(l, s.pointerAngle, l.radius), l.pointerWidth / 2 + smooth);
-    const double head = l.radius * 0.045;
-    const QPointF tip = at(l, s.pointerAngle, l.rim + head);
-    const QPolygonF arrow{{tip, at(l, s.pointerAngle + 2.5, l.rim - head * 0.2), at(l, s.pointerAngle - 2.5, l.rim - head * 0.2)}};
-    cover.box(arrow.boundingRect(), l.pointerWidth + smooth);
-    cover.around(hub, l.pointerWidth * 3 + smooth);
+    cover.box(pointerHead(s, l).boundingRect(), l.pointerWidth + smooth);
+    cover.around(hub, hubRadius(l) + l.pointerWidth / 2 + smooth);
     // The names with their leaders, the ring of a mark under the mouse.
     const double text = l.textSize * 0.5 + 4;  // text may stand a little beyond its box
     for (const Label& label : l.labels) {
@@ -897,9 +908,8 @@ QRegion movingRegion(const Scene& s, const Layout& l, const QRectF& area, const 
     if (!l.tree.empty()) {
         const Box& b = l.treeBox;
         cover.box(QRectF(b.x, b.y, b.w, b.h), text);
-        const QPointF end = at(l, s.pointerAngle, l.radius);
-        const QPointF near(std::clamp(end.x(), b.x, b.x + b.w), std::clamp(end.y(), b.y, b.y + b.h));
-        cover.segment(end, near, 1 + smooth);
+        const QLineF leader = treeLeader(s, l);
+        cover.segment(leader.p1(), leader.p2(), 1 + smooth);
     }
     // The caption's line.
     const double captionPixels =
